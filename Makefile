@@ -1,0 +1,37 @@
+# Set-up-and-go commands. Everything builds with CMake under build/.
+#   make run    build, then run fluidcalc on the bundled example dialogue
+#   make test   build and run the whole test suite, also under ASan/UBSan
+#   make bench  build and run the benchmarks
+#   make fuzz   build and run each fuzz target for FUZZ_SECONDS
+JOBS ?= $(shell nproc)
+BUILD ?= build
+SAN_BUILD ?= build-sanitize
+EXAMPLE ?= examples/code8_graphite.in
+SCRATCH ?= scratch/run
+
+.PHONY: all build run test test-release test-sanitize bench fuzz clean
+
+all: build
+
+build:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	rm -rf $(SCRATCH) && mkdir -p $(SCRATCH)
+	cd $(SCRATCH) && $(CURDIR)/$(BUILD)/bin/fluidcalc < $(CURDIR)/$(EXAMPLE)
+	@echo
+	@echo "zizeriza.out is in $(SCRATCH)/"
+
+test: test-release test-sanitize
+
+test-release: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+test-sanitize:
+	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DFLUIDSUITE_SANITIZE=ON >/dev/null
+	cmake --build $(SAN_BUILD) -j $(JOBS)
+	cd $(SAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+clean:
+	rm -rf $(BUILD) $(SAN_BUILD) build-bench build-fuzz scratch

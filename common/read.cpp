@@ -1,0 +1,1 @@
+#include "common/read.hpp"

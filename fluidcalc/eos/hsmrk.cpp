@@ -1,0 +1,8 @@
+#include "fluidcalc/eos/hsmrk.hpp"
+
+#include "fluidcalc/messages.hpp"
+
+namespace fluidcalc {
+
+
+}  // namespace fluidcalc

@@ -1,0 +1,8 @@
+#include "fluidcalc/eos/mrk.hpp"
+
+#include "fluidcalc/messages.hpp"
+
+namespace fluidcalc {
+
+
+}  // namespace fluidcalc

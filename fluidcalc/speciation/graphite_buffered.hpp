@@ -1,0 +1,42 @@
+// Graphite-saturated C-O-H fluid at a given oxygen fugacity, and the pieces
+// the other graphite models share: oxygen buffers, the equilibrium constants
+// of the graphite-gas reactions, and the hybrid set-up step.
+#pragma once
+
+#include "fluidcalc/state/state.hpp"
+
+namespace fluidcalc {
+
+// ln K = a/T + b + c/T^2 + d/T^3.
+struct LnK {
+  double a, b, c, d;
+  double at(double t) const { return a / t + b + c / (t * t) + d / (t * t * t); }
+};
+
+// Full-precision coefficients.
+inline constexpr LnK kKW{30607.34044, -7.028214449, -475034.4632, 50879842.55};      // H2 + 1/2 O2 = H2O
+inline constexpr LnK kKCO2{47681.676177, 0.04078341613, -134662.1904, 17015794.31};  // C + O2 = CO2
+inline constexpr LnK kKCO{14062.7396777, 10.32730663, -371237.1571, 53515365.95};    // C + 1/2 O2 = CO
+inline constexpr LnK kKCH4{12309.03706, -13.86241656, -879314.7005, 77541384.39};    // C + 2 H2 = CH4
+
+// Single-precision copies held by cohgra (CO2, CO) and hocmrk (W, CO2, CO).
+inline constexpr LnK kKCO2_s{sp(47681.676f), sp(0.040783416f), sp(-134662.19f), sp(17015794.f)};
+inline constexpr LnK kKCO_s{sp(14062.739f), sp(10.327307f), sp(-371237.16f), sp(53515364.f)};
+inline constexpr LnK kKW_s{sp(30607.34f), sp(-7.0282145f), sp(-475034.47f), sp(50879844.f)};
+
+struct HybridK {
+  double r_h2o, r_co2, r_ch4;                 // HSMRK over MRK, pure species
+  double lnk_w, lnk_co2, lnk_co, lnk_ch4;     // graphite terms included
+};
+
+// f(O2) in bar of the oxygen buffer of buf_choice (error 28 outside 1..5).
+void fo2buf(FluidState& st, double& fo2);
+// Hybrid set-up: pure-species HSMRK/MRK ratios and the four ln K.
+void hybeqk(FluidState& st, double& r_h2o, double& r_co2, double& r_ch4, double& lnk_w,
+            double& lnk_co2, double& lnk_co, double& lnk_ch4);
+// EoS code 7.
+void cohgra(FluidState& st, double& lnfo2);
+// EoS code 8.
+void cohhyb(FluidState& st, double& lnfo2);
+
+}  // namespace fluidcalc

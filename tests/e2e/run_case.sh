@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Runs one end-to-end case: a built program in a scratch folder with the
+# case's input files, its scripted standard input, then compares the whole
+# console output, every expected output file and the exit status.
+#
+#   run_case.sh BINDIR CASEDIR [SCRATCH]
+#
+# A case folder holds:
+#   program         the program's name (fluidcalc, ubcconv, transconv, ...)
+#   stdin           the scripted console input (may be absent: no input)
+#   input/          files copied into the working folder first (optional)
+#   expected/stdout the whole console output
+#   expected/FILE   every output file that must match byte for byte
+#   status          the expected exit status (absent: 0)
+# Set E2E_UPDATE=1 to write the actual output over expected/ (then check it
+# by hand before committing).
+set -u
+bindir=$1
+case_dir=$2
+scratch=${3:-$(mktemp -d)}
+rm -rf "$scratch" && mkdir -p "$scratch"
+prog=$(cat "$case_dir/program")
+[ -d "$case_dir/input" ] && cp -R "$case_dir/input/." "$scratch/"
+stdin_file=/dev/null
+[ -f "$case_dir/stdin" ] && stdin_file="$case_dir/stdin"
+(cd "$scratch" && "$bindir/$prog" <"$stdin_file" >"$scratch/.stdout" 2>"$scratch/.stderr")
+status=$?
+want_status=0
+[ -f "$case_dir/status" ] && want_status=$(cat "$case_dir/status")
+if [ "${E2E_UPDATE:-0}" = 1 ]; then
+  mkdir -p "$case_dir/expected"
+  cp "$scratch/.stdout" "$case_dir/expected/stdout"
+  for f in "$scratch"/*; do
+    [ -f "$f" ] || continue
+    name=$(basename "$f")
+    [ -f "$case_dir/input/$name" ] && continue
+    cp "$f" "$case_dir/expected/$name"
+  done
+  if [ "$status" != 0 ]; then echo "$status" >"$case_dir/status"; else rm -f "$case_dir/status"; fi
+  echo "updated $case_dir"
+  exit 0
+fi
+fail=0
+if [ "$status" != "$want_status" ]; then
+  echo "exit status $status, expected $want_status"
+  cat "$scratch/.stderr"
+  fail=1
+fi
+for f in "$case_dir"/expected/*; do
+  name=$(basename "$f")
+  actual="$scratch/$name"
+  [ "$name" = stdout ] && actual="$scratch/.stdout"
+  if [ ! -f "$actual" ]; then
+    echo "missing output file $name"
+    fail=1
+  elif ! cmp -s "$f" "$actual"; then
+    echo "--- $name differs (expected vs actual):"
+    diff "$f" "$actual" | head -40
+    fail=1
+  fi
+done
+[ "$fail" = 0 ] && rm -rf "$scratch"
+exit $fail
