@@ -33,5 +33,11 @@ test-sanitize:
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	cd $(SAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
+bench:
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DFLUIDSUITE_BENCH=ON >/dev/null
+	cmake --build build-bench -j $(JOBS) --target fluidsuite_bench fluidcalc
+	build-bench/bin/fluidsuite_bench
+	bench/grid.sh build-bench/bin/fluidcalc
+
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD) build-bench build-fuzz scratch
