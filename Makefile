@@ -2,7 +2,7 @@
 #   make run    build, then run fluidcalc on the bundled example dialogue
 #   make test   build and run the whole test suite, also under ASan/UBSan
 #   make bench  build and run the benchmarks
-#   make fuzz   build and run each fuzz target for FUZZ_SECONDS
+#   make fuzz   build and run each fuzz target for FUZZ_SECONDS (default 60)
 JOBS ?= $(shell nproc)
 BUILD ?= build
 SAN_BUILD ?= build-sanitize
@@ -38,6 +38,17 @@ bench:
 	cmake --build build-bench -j $(JOBS) --target fluidsuite_bench fluidcalc
 	build-bench/bin/fluidsuite_bench
 	bench/grid.sh build-bench/bin/fluidcalc
+
+FUZZ_SECONDS ?= 60
+FUZZERS ?= freeform fixed formula bank transconv dialogue
+fuzz:
+	cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFLUIDSUITE_FUZZ=ON >/dev/null
+	cmake --build build-fuzz -j $(JOBS) --target $(addprefix fuzz_,$(FUZZERS))
+	for t in $(FUZZERS); do \
+	  mkdir -p build-fuzz/corpus/$$t && cp -n fuzz/corpus/$$t/* build-fuzz/corpus/$$t/ 2>/dev/null; \
+	  build-fuzz/bin/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -timeout=10 \
+	    -artifact_prefix=build-fuzz/crash-$$t- build-fuzz/corpus/$$t || exit 1; \
+	done
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD) build-bench build-fuzz scratch
