@@ -1,9 +1,174 @@
 #include "fluidcalc/eos/bottinga_richet.hpp"
 
+#include <array>
+#include <cmath>
+#include <cstdlib>
+
+#include "fluidcalc/eos/mrk.hpp"
 #include "fluidcalc/messages.hpp"
 
 namespace fluidcalc {
 
-void brmrk(FluidState& st) { model_missing(st, "Bottinga & Richet"); }
+namespace {
+
+// Volume ranges of the fitted b(V): the boundaries are single-precision.
+constexpr double kVLow = sp(47.22f);
+constexpr double kVHigh = 180;
+constexpr double kV0 = sp(37.3f);  // reference volume of the a(V), b(V) fits
+
+constexpr int kMaxStages = 20;   // Romberg stages
+constexpr int kMaxPoints = 40;   // Neville table size
+
+}  // namespace
+
+double br_pressure(double rt, double sqrt_t, double v, double range_v) {
+  double c0, c1;
+  if (range_v <= kVLow) {
+    c0 = sp(1.856669f);
+    c1 = sp(0.0637935f);
+  } else if (range_v < kVHigh) {
+    c0 = sp(11.707864f);
+    c1 = sp(0.363955f);
+  } else {
+    c0 = sp(7.352629f);
+    c1 = sp(0.241413f);
+  }
+  const double b = (std::log(v / kV0) + c0) / c1;
+  const double q = kV0 / v;
+  const double a = 72760000 + 65660000 * (q * q * q - q * q * q * q * q * q);
+  return rt / (v - b) - a / ((v + b) * v * sqrt_t);
+}
+
+void brvol(FluidState& st, double p, double t, double& v_out) {
+  constexpr double h = sp(5e-5f);
+  mrk_pure(st, {CO2});  // start value, at the shared conditions whatever p is
+  double v = st.res.vmol;
+  const double rt = 83.143 * t, sqrt_t = std::sqrt(t);
+  for (int n = 0; n < 51; ++n) {
+    const double g = br_pressure(rt, sqrt_t, v, v) - p;
+    const double g2 = br_pressure(rt, sqrt_t, v + h, v) - p;
+    const double dv = g / ((g - g2) / h);
+    const double v_new = v + dv;
+    if (std::fabs(dv) < sp(0.001f)) {
+      st.res.vmol = v_new;
+      v_out = v_new;
+      return;
+    }
+    v = v_new;
+  }
+  st.res.vmol = v;
+  stop_with(st, {"**error kol403** too many iterations in brvol"});
+}
+
+double br_vdpdv(const FluidState& st, double v) {
+  constexpr double h = sp(0.001f);
+  const double t = st.cond.temp;
+  const double rt = sp(83.143f) * t, sqrt_t = std::sqrt(t);
+  return v * (br_pressure(rt, sqrt_t, v + h, v) - br_pressure(rt, sqrt_t, v, v)) / h;
+}
+
+void trap_refine(const FluidState& st, BrIntegrand func, double a, double b, double& s, int n) {
+  if (n == 1) {
+    s = 0.5 * (b - a) * (func(st, a) + func(st, b));
+    return;
+  }
+  const int m = 1 << (n - 2);
+  const double del = (b - a) / m;
+  double x = a + 0.5 * del;
+  double sum = 0;
+  for (int j = 0; j < m; ++j) {
+    sum += func(st, x);
+    x += del;
+  }
+  s = 0.5 * (s + (b - a) * sum / m);
+}
+
+void polint(FluidState& st, const double* xa, const double* ya, int n, double x, double& y,
+            double& dy) {
+  if (n > kMaxPoints) stop_with(st, {"**error kol409** ugabugga polint k=", n});
+  std::array<double, kMaxPoints + 1> c, d;  // Neville columns, [1..n]
+  int ns = 1;
+  double dif = std::fabs(x - xa[1]);
+  for (int i = 1; i <= n; ++i) {
+    const double dift = std::fabs(x - xa[i]);
+    if (dift < dif) {
+      ns = i;
+      dif = dift;
+    }
+    c[i] = ya[i];
+    d[i] = ya[i];
+  }
+  y = ya[ns];
+  ns = ns - 1;
+  for (int m = 1; m <= n - 1; ++m) {
+    for (int i = 1; i <= n - m; ++i) {
+      const double ho = xa[i] - x;
+      const double hp = xa[i + m] - x;
+      const double w = c[i + 1] - d[i];
+      double den = ho - hp;
+      if (den == 0) stop_with(st, {"**error kol498** polint"});
+      den = w / den;
+      d[i] = hp * den;
+      c[i] = ho * den;
+    }
+    if (2 * ns < n - m) {
+      dy = c[ns + 1];
+    } else {
+      dy = d[ns];
+      ns = ns - 1;
+    }
+    y = y + dy;
+  }
+}
+
+void qromb(FluidState& st, BrIntegrand func, double a, double b, double& ss) {
+  // Step sizes and trapezoid sums of the stages, [1..21]; extrapolated to
+  // zero step through all stages so far.
+  std::array<double, kMaxStages + 2> s, h;
+  h[1] = 1;
+  for (int j = 1; j <= kMaxStages; ++j) {
+    trap_refine(st, func, a, b, s[j], j);
+    if (j >= 5) {
+      double dss;
+      polint(st, h.data(), s.data(), j, 0, ss, dss);
+      // A zero last correction has settled too: the empty integral of a
+      // node at 1 bar, where the relative test alone could never pass.
+      if (std::fabs(dss) < 1e-8 * std::fabs(ss) || dss == 0) return;
+    }
+    s[j + 1] = s[j];
+    h[j + 1] = 0.25 * h[j];
+  }
+  stop_with(st, {"**error kol410** didnt converge in qromb"});
+}
+
+void brmrk(FluidState& st) {
+  if (st.cond.xcomp != 1) {
+    st.cond.xcomp = 1;
+    warn(st, 35, st.cond.xcomp, 0, "BRMRK ");
+  }
+  const double t = st.cond.temp;
+  double v_ref = 0, v_p = 0;
+  brvol(st, 1, t, v_ref);
+  brvol(st, st.cond.pres, t, v_p);
+
+  // Pieces split where the constants of b(V) change.
+  double integral = 0;
+  if (v_p >= kVHigh) {
+    qromb(st, br_vdpdv, v_ref, v_p, integral);
+  } else if (v_p > kVLow) {
+    double i1, i2;
+    qromb(st, br_vdpdv, v_ref, 180, i1);
+    qromb(st, br_vdpdv, 180, v_p, i2);
+    integral = i1 + i2;
+  } else {
+    double i1, i2, i3;
+    qromb(st, br_vdpdv, v_ref, 180, i1);
+    qromb(st, br_vdpdv, 180, 47.22, i2);
+    qromb(st, br_vdpdv, 47.22, v_p, i3);
+    integral = i1 + i2 + i3;
+  }
+  st.res.vmol = v_p;
+  st.res.lnf[2] = integral / (10 * Conditions::r_joule * t);
+}
 
 }  // namespace fluidcalc

@@ -24,8 +24,8 @@ double a_h2o(double t, double c2, double c3) {
 double a_co2(double t) { return 92935540 - 82130.73 * t + 21.29 * (t * t); }
 
 // H2O-CO2 cross term of the mixture.
-double a12(double t) {
-  return 79267647 + 6912.8251953125 * (t * t) * std::sqrt(t) *
+double a12(double t, double factor) {
+  return 79267647 + factor * (t * t) * std::sqrt(t) *
                         std::exp(6032 / t - 11.218 - 2782000 / (t * t) + 470800000 / (t * t * t));
 }
 
@@ -94,16 +94,15 @@ void mrk_pure(FluidState& st, SpeciesList list) {
   }
 }
 
-void mrk_mix(FluidState& st, SpeciesList list) {
-  constexpr double r = 83.14409637451172;
+void mrk_mix_with(FluidState& st, SpeciesList list, const MrkMixConstants& k, CubicResult& roots,
+                  SpeciesArray& last_lnf) {
+  const double r = k.r;
   const double p = st.cond.pres, t = st.cond.temp;
   const auto& y = st.sp.y_sp;
 
   SpeciesArray a{};
-  for (const int i : list) {
-    a[i] = i == H2O ? a_h2o(t, 307.99957275390625, 0.09226255863904953) : i == CO2 ? a_co2(t) : kA[i];
-  }
-  const double a_12 = a12(t);
+  for (const int i : list) a[i] = i == H2O ? k.a_h2o : i == CO2 ? a_co2(t) : kA[i];
+  const double a_12 = a12(t, k.a12_factor);
 
   double b_m = 0;
   for (const int i : list) b_m += y[i] * kB[i];
@@ -111,19 +110,19 @@ void mrk_mix(FluidState& st, SpeciesList list) {
   double a_m = 0;
   SpeciesArray d{};
   for (const int i : list) {
-    for (const int k : list) {
-      if ((i == H2O && k == CO2) || (i == CO2 && k == H2O)) {
-        a_m += y[i] * y[k] * a_12 * 0.5;
-        d[i] += a_12 * y[k];
+    for (const int j : list) {
+      if ((i == H2O && j == CO2) || (i == CO2 && j == H2O)) {
+        a_m += y[i] * y[j] * a_12 * 0.5;
+        d[i] += a_12 * y[j];
       } else {
-        const double a_ik = std::sqrt(a[i] * a[k]);
-        a_m += y[i] * y[k] * a_ik;
-        d[i] += 2 * y[k] * a_ik;
+        const double a_ij = std::sqrt(a[i] * a[j]);
+        a_m += y[i] * y[j] * a_ij;
+        d[i] += 2 * y[j] * a_ij;
       }
     }
   }
 
-  const double v = mrk_volume(r, t, p, a_m, b_m, st.mem.mrk_mix_roots);
+  const double v = mrk_volume(r, t, p, a_m, b_m, roots);
   st.res.vmol = v;
   const double l = std::log((v + b_m) / v);
   const double bb = r * t * std::sqrt(t) * b_m;
@@ -132,13 +131,22 @@ void mrk_mix(FluidState& st, SpeciesList list) {
       const double b_i = kB[i];
       const double lnf = std::log(y[i]) + std::log(r * t / (v - b_m)) + b_i / (v - b_m) -
                          d[i] * l / bb + a_m * b_i * (l - b_m / (v + b_m)) / (bb * b_m);
-      st.mem.mrk_mix_last_lnf[i] = lnf;
+      last_lnf[i] = lnf;
       st.sp.phi_sp[i] = std::exp(lnf) / (p * y[i]);
     } else {
       st.sp.phi_sp[i] = 1;
+      if (k.absent_forgets) last_lnf[i] = 0;
     }
-    if (i == H2O || i == CO2) st.res.lnf[i] = st.mem.mrk_mix_last_lnf[i];
+    if (i == H2O || i == CO2) st.res.lnf[i] = last_lnf[i];
   }
+}
+
+void mrk_mix(FluidState& st, SpeciesList list) {
+  // The a(T) of water and R held in single precision.
+  const MrkMixConstants k{83.14409637451172,
+                          a_h2o(st.cond.temp, 307.99957275390625, 0.09226255863904953),
+                          6912.8251953125, false};
+  mrk_mix_with(st, list, k, st.mem.mrk_mix_roots, st.mem.mrk_mix_last_lnf);
 }
 
 void mrk_h2o_co2(FluidState& st) {

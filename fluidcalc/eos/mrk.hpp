@@ -23,6 +23,17 @@ void mrk_mix(FluidState& st, SpeciesList list);
 inline void mrk_mix(FluidState& st, std::initializer_list<int> list) {
   mrk_mix(st, SpeciesList(list.begin(), list.size()));
 }
+// The constants that distinguish one MRK mixture kernel from another.
+struct MrkMixConstants {
+  double r;              // gas constant, cm3 bar/(mol K)
+  double a_h2o;          // a of H2O at the current temperature
+  double a12_factor;     // factor of the H2O-CO2 cross term's temperature function
+  bool absent_forgets;   // a species of zero fraction resets its remembered ln f to 0
+};
+// The MRK mixture with given constants, root storage and remembered ln f.
+void mrk_mix_with(FluidState& st, SpeciesList list, const MrkMixConstants& k, CubicResult& roots,
+                  SpeciesArray& last_lnf);
+
 // EoS code 0: two-component H2O-CO2 MRK.
 void mrk_h2o_co2(FluidState& st);
 

@@ -15,8 +15,8 @@
 # Set E2E_UPDATE=1 to write the actual output over expected/ (then check it
 # by hand before committing).
 set -u
-bindir=$1
-case_dir=$2
+bindir=$(cd "$1" && pwd)
+case_dir=$(cd "$2" && pwd)
 scratch=${3:-$(mktemp -d)}
 rm -rf "$scratch" && mkdir -p "$scratch"
 prog=$(cat "$case_dir/program")
