@@ -56,17 +56,30 @@ class Layout {
     write(out, std::span<const Value>(values.begin(), values.size()));
   }
 
-  struct Item;  // parsed form, defined in format.cpp
+  // Parsed form: groups are flattened into Open/Close pairs.
+  struct Item {
+    enum class Kind : std::uint8_t {
+      Text, Int, Fixed, Exp, General, Alpha, Skip, Slash, Open, Close
+    };
+    Kind kind = Kind::Text;
+    int w = 0;  // field width; Skip: blanks; Open: repeat count; Alpha: -1 for A
+    int d = 0;  // digits after the point; Close: index of its Open
+    int e = 0;  // exponent digits of Ew.dEe / Gw.dEe, 0 when not given
+    std::string text;
+  };
 
  private:
   std::vector<Item> items_;
   std::size_t reversion_ = 0;  // index of the item the last repeat group starts at
+  bool has_values_ = false;    // false: the layout is written whole, once
 };
 
 // Single edit descriptors, appended to out (exposed for fast paths and tests).
 void put_int(std::string& out, std::int64_t v, int w);                 // Iw
 void put_fixed(std::string& out, double v, int w, int d);              // Fw.d
-void put_exp(std::string& out, double v, int w, int d, int e = 2);     // Ew.d (Ew.dEe)
+// e = 0: Ew.d (an exponent beyond 99 drops the letter E: "0.100000-119");
+// e > 0: Ew.dEe, always the letter E and e exponent digits.
+void put_exp(std::string& out, double v, int w, int d, int e = 0);     // Ew.d (Ew.dEe)
 void put_general(std::string& out, double v, int w, int d, int e = 0); // Gw.d (e=0) or Gw.dEe
 void put_text(std::string& out, std::string_view s, int w);            // Aw (w<0: A)
 

@@ -29,6 +29,8 @@ struct ReadStatus {
   bool ok() const { return code == Code::Ok; }
   // The input-error text: "input error: "TOKEN" is not a number" and so on.
   std::string message() const;
+  // "input error: coefficient "TOKEN" is longer than 20 characters"
+  static std::string coefficient_too_long(std::string_view token);
 };
 
 // Token rules, shared with the fixed-column readers.
@@ -47,7 +49,10 @@ class FreeFormReader {
   }
   // An unguarded read: on failure writes the message free-form to console
   // and throws FatalStop.
-  void read_or_stop(Output& console, std::initializer_list<Target> targets);
+  void read_or_stop(Output& console, std::span<const Target> targets);
+  void read_or_stop(Output& console, std::initializer_list<Target> targets) {
+    read_or_stop(console, std::span<const Target>(targets.begin(), targets.size()));
+  }
   // One raw line (for the A1 answers and text lines); false at end of input.
   bool line(std::string& out) { return in_.next(out); }
 
