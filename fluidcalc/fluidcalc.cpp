@@ -1,0 +1,211 @@
+#include "fluidcalc/fluidcalc.hpp"
+
+#include <cmath>
+#include <istream>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "common/format.hpp"
+#include "common/read.hpp"
+
+#include "fluidcalc/dialogue.hpp"
+#include "fluidcalc/state/dispatch.hpp"
+#include "fluidcalc/state/state.hpp"
+
+namespace fluidcalc {
+
+namespace {
+
+constexpr std::string_view kResultFile = "zizeriza.out";
+
+// Species names in the column announcement, by species index.
+constexpr std::array<std::string_view, 11> kSpeciesName = {"",   "H2O", "CO2", "CO",  "CH4", "H2",
+                                                           "H2S", "O2",  "SO2", "COS", "UNK"};
+
+void announce_columns(common::Output& console, const ColumnSet& cs) {
+  std::string line = " p(bar) T(C) ln(fO2) X(O)";
+  for (int k = 0; k < cs.n; ++k) {
+    line += ' ';
+    if (cs.column[k] == 0) {
+      line += '0';
+    } else {
+      line += "y(";
+      line += kSpeciesName[cs.column[k]];
+      line += ')';
+    }
+  }
+  console.write(" Properties in the file will be:\n");
+  console.write(line);
+  console.put('\n');
+}
+
+// Dialogue, prompts, header and grid; returns normally at the end of the
+// run, throws FatalStop on a fatal message.
+void session(FluidState& st, common::FreeFormReader& in, common::Output& console,
+             common::Output& file, double& lnfo2, double& lnfs2) {
+  common::freeform(console, {"Output will be written to file zizeriza.out"});
+  st.buf.xaux = 0;
+  st.sp.y_sp.fill(0);
+
+  rfluid(st, in);
+  const ColumnSet cs = column_set(st.eos_code);
+  announce_columns(console, cs);
+
+  int pt_prompt_done = 0;
+  if (!conditions_prompt(st, in, cs.label, pt_prompt_done)) return;  // zero pressure: quit
+
+  double pmin = 0, pmax = 0, dp = 0, tmin = 0, tmax = 0, dt = 0;
+  common::freeform(console, {"enter pmin, pmax, dp, xo"});
+  console.flush();
+  in.read_or_stop(console, {&pmin, &pmax, &dp, &st.cond.xcomp});
+  common::freeform(console, {"enter tmin, tmax, dt"});
+  console.flush();
+  in.read_or_stop(console, {&tmin, &tmax, &dt});
+
+  const AxisCount t_axis = axis_count(tmin, tmax, dt);
+  const AxisCount p_axis = axis_count(pmin, pmax, dp);
+  const int nt = t_axis.count;
+  const int np = p_axis.count;
+
+  common::freeform(file, {cs.n});
+  common::freeform(file, {dt, dp, tmin, pmin});
+  common::freeform(file, {nt, np});
+
+  using Fault = AxisCount::Fault;
+  if (t_axis.fault == Fault::NoNodes || p_axis.fault == Fault::NoNodes)
+    common::freeform(console, {"grid has no nodes: steps must be positive and maxima not below minima"});
+  if (t_axis.fault == Fault::TooMany || p_axis.fault == Fault::TooMany)
+    common::freeform(console, {"grid has too many nodes: at most 2147483647 along each axis"});
+  if (nt == 0 || np == 0) return;
+
+  static const common::Layout kRow("(20(G12.6,1X))");
+  common::Value row[16] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0,
+                           0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+  const std::span<const common::Value> values(row, static_cast<std::size_t>(4 + cs.n));
+  SpeciesArray& y = st.sp.y_sp;
+  Conditions& c = st.cond;
+
+  // Both coordinates advance by repeated addition of the step to the value
+  // held in the state.
+  c.temp = tmin - dt;
+  for (int i = 0; i < nt; ++i) {
+    c.temp = c.temp + dt;
+    c.pres = pmin - dp;
+    for (int j = 0; j < np; ++j) {
+      c.pres = c.pres + dp;
+      eos_dispatch(st, lnfo2, lnfs2);
+
+      clear_pure_co2(y, cs);
+      const double xo_out = xo_fraction(y);
+
+      row[0] = c.pres;
+      row[1] = c.temp - sp(273.15f);
+      row[2] = lnfo2;
+      row[3] = xo_out;
+      for (int k = 0; k < cs.n; ++k) row[4 + k] = cs.column[k] == 0 ? 0.0 : y[cs.column[k]];
+      kRow.write(console, values);
+      kRow.write(file, values);
+    }
+  }
+}
+
+}  // namespace
+
+ColumnSet column_set(int eos_code) {
+  ColumnSet cs;
+  auto set = [&cs](std::string_view label, std::initializer_list<int> species, int n) {
+    cs.label = label;
+    int k = 0;
+    for (int s : species) cs.column[k++] = s;
+    cs.n = n;
+  };
+  switch (eos_code) {
+    case 7:
+    case 8:
+      set("log(fo2)", {H2O, CO2, CO, CH4, H2, H2S}, 8);
+      break;
+    case 9:
+    case 10:
+    case 11:
+      set("  X(O)  ", {H2O, CO2, CO, CH4, H2, H2S}, 8);
+      break;
+    case 12:
+      set("  X(O)  ", {H2O, CO2, CO, CH4, H2, H2S, O2, SO2, COS}, 12);
+      break;
+    case 16:
+      set("  X(O)  ", {H2O, H2, O2}, 6);
+      break;
+    case 17:
+      set("  X(O)  ", {H2O, H2, H2S, SO2}, 7);
+      break;
+    case 13:
+    case 15:
+      set(" X(H2)  ", {}, 3);
+      break;
+    default:
+      if (eos_code >= 19) {
+        set("  X(O)  ", {H2O, CO2, CO, CH4, H2, H2S, SO2, COS}, 11);
+      } else {
+        set(" X(CO2) ", {}, 3);
+      }
+      break;
+  }
+  return cs;
+}
+
+void clear_pure_co2(SpeciesArray& y, const ColumnSet& cs) {
+  if (y[CO2] != 1) return;
+  for (int pos = 3; pos <= cs.m(); ++pos)
+    if (cs.column[pos - 1] != 0) y[cs.column[pos - 1]] = 0;
+  y[H2O] = 0;
+}
+
+double xo_fraction(const SpeciesArray& y) {
+  const double o = y[H2O] + 2 * y[CO2] + y[CO] + 2 * y[O2] + 2 * y[SO2] + y[COS];
+  const double h = 2 * (y[H2O] + y[H2] + y[H2S]) + 4 * y[CH4];
+  return o / (o + h);
+}
+
+AxisCount axis_count(double min, double max, double step) {
+  using Fault = AxisCount::Fault;
+  if (!std::isfinite(min) || !std::isfinite(max) || !std::isfinite(step) || step <= 0 ||
+      max < min)
+    return {0, Fault::NoNodes};
+  const double q = (max - min) / step + 1;
+  if (!std::isfinite(q) || q >= 2147483648.0) return {0, Fault::TooMany};
+  return {static_cast<int>(q), Fault::None};  // q >= 1: truncation toward zero
+}
+
+int run_fluidcalc(std::istream& in, std::ostream& out, const common::WorkDir& dir) {
+  common::Output console(out);
+  const std::unique_ptr<std::ostream> file_stream = dir.open_write(kResultFile);
+  if (!file_stream) {
+    common::freeform(console, {"cannot write zizeriza.out"});
+    console.flush();
+    return 1;
+  }
+  common::Output file(*file_stream, std::string(kResultFile));
+  file.set_console(&console);
+  common::LineInput lines(in);
+  common::FreeFormReader reader(lines);
+
+  FluidState st(console);
+  double lnfo2 = 0;
+  double lnfs2 = -11511.774172453499;  // 1/2 ln f(S2) until a sulphur model sets it
+  bool finishing = false;
+  try {
+    session(st, reader, console, file, lnfo2, lnfs2);
+    finishing = true;
+    file.flush_or_stop();  // reports a file that lost output
+    console.flush();
+    return 0;
+  } catch (const common::FatalStop&) {
+    // Keep the rows written so far; say so when even they were lost.
+    if (!file.flush() && !finishing) common::freeform(console, {"cannot write zizeriza.out"});
+    console.flush();
+    return 1;
+  }
+}
+
+}  // namespace fluidcalc

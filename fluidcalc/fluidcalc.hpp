@@ -2,14 +2,46 @@
 // rows to the console and to "zizeriza.out".
 #pragma once
 
+#include <array>
 #include <iosfwd>
+#include <string_view>
 
 #include "common/io.hpp"
+
+#include "fluidcalc/state/state.hpp"
 
 namespace fluidcalc {
 
 // Runs the whole program on the given console and working folder; returns
 // the exit status (0 normal end, 1 fatal stop).
 int run_fluidcalc(std::istream& in, std::ostream& out, const common::WorkDir& dir);
+
+// What the rows of an EoS code hold: the composition label of the
+// conditions prompt and the species columns after P, T, ln f(O2), X(O).
+// A column of 0 is a species that is never reported ("none").
+struct ColumnSet {
+  std::string_view label;      // 8 characters
+  std::array<int, 12> column{};  // species index, 0 for none; [0, n)
+  int n = 0;                   // column count, written to the file header
+  int m() const { return n - 3; }  // species cleared when the fluid is pure CO2
+};
+ColumnSet column_set(int eos_code);
+
+// A fluid reported as pure CO2 (y(CO2) exactly 1) has its other fractions
+// cleared: H2O and the species at column positions 3 to m. Models that fall
+// back to pure CO2 leave an earlier node's fractions behind.
+void clear_pure_co2(SpeciesArray& y, const ColumnSet& cs);
+
+// X(O) = n(O)/(n(O) + n(H)) of the fluid; 0/0 (NaN) for a fluid without O or H.
+double xo_fraction(const SpeciesArray& y);
+
+// Node count along one grid axis: trunc((max - min)/step + 1), or 0 with a
+// reason when the axis has no usable nodes.
+struct AxisCount {
+  enum class Fault { None, NoNodes, TooMany };
+  int count = 0;
+  Fault fault = Fault::None;
+};
+AxisCount axis_count(double min, double max, double step);
 
 }  // namespace fluidcalc

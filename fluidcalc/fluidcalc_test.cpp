@@ -1,1 +1,334 @@
+#include "fluidcalc/fluidcalc.hpp"
+
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/format.hpp"
+
+namespace fluidcalc {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(ColumnSet, LabelsAndColumnsPerCode) {
+  struct Case {
+    int code;
+    const char* label;
+    std::vector<int> species;  // before the trailing "none" columns
+    int n, m;
+  };
+  const std::vector<int> coh = {H2O, CO2, CO, CH4, H2, H2S};
+  const std::vector<int> cohs = {H2O, CO2, CO, CH4, H2, H2S, SO2, COS};
+  const Case cases[] = {
+      {7, "log(fo2)", coh, 8, 5},
+      {8, "log(fo2)", coh, 8, 5},
+      {9, "  X(O)  ", coh, 8, 5},
+      {10, "  X(O)  ", coh, 8, 5},
+      {11, "  X(O)  ", coh, 8, 5},
+      {12, "  X(O)  ", {H2O, CO2, CO, CH4, H2, H2S, O2, SO2, COS}, 12, 9},
+      {16, "  X(O)  ", {H2O, H2, O2}, 6, 3},
+      {17, "  X(O)  ", {H2O, H2, H2S, SO2}, 7, 4},
+      {19, "  X(O)  ", cohs, 11, 8},
+      {20, "  X(O)  ", cohs, 11, 8},
+      {23, "  X(O)  ", cohs, 11, 8},
+      {13, " X(H2)  ", {}, 3, 0},
+      {15, " X(H2)  ", {}, 3, 0},
+      {0, " X(CO2) ", {}, 3, 0},
+      {4, " X(CO2) ", {}, 3, 0},
+      {6, " X(CO2) ", {}, 3, 0},
+      {14, " X(CO2) ", {}, 3, 0},
+      {18, " X(CO2) ", {}, 3, 0},
+      {-3, " X(CO2) ", {}, 3, 0},
+  };
+  for (const Case& c : cases) {
+    const ColumnSet cs = column_set(c.code);
+    EXPECT_EQ(cs.label, c.label) << c.code;
+    EXPECT_EQ(cs.label.size(), 8u) << c.code;
+    EXPECT_EQ(cs.n, c.n) << c.code;
+    EXPECT_EQ(cs.m(), c.m) << c.code;
+    for (int k = 0; k < 12; ++k) {
+      const int want = k < static_cast<int>(c.species.size()) ? c.species[k] : 0;
+      EXPECT_EQ(cs.column[k], want) << c.code << " column " << k;
+    }
+  }
+}
+
+TEST(AxisCount, TruncationAndDegenerateGrids) {
+  using F = AxisCount::Fault;
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    double min, max, step;
+    int count;
+    F fault;
+  };
+  const Case cases[] = {
+      {600, 1000, 150, 3, F::None},   // 600, 750, 900
+      {600, 1000, 100, 5, F::None},
+      {800, 800, 50, 1, F::None},     // min = max
+      {600, 1000, 5000, 1, F::None},  // step beyond the range
+      {0.1, 1.0, 0.1, 10, F::None},
+      {-500, 500, 250, 5, F::None},
+      {600, 1000, 0, 0, F::NoNodes},
+      {600, 1000, -50, 0, F::NoNodes},
+      {1000, 600, 50, 0, F::NoNodes},
+      {1000, 600, -50, 0, F::NoNodes},
+      {nan, 1000, 50, 0, F::NoNodes},
+      {600, inf, 50, 0, F::NoNodes},
+      {600, 1000, nan, 0, F::NoNodes},
+      {600, 1000, inf, 0, F::NoNodes},
+      {0, 2147483646, 1, 2147483647, F::None},
+      {0, 2147483647, 1, 0, F::TooMany},
+      {-1e308, 1e308, 1, 0, F::TooMany},  // the range itself overflows
+      {0, 1, 1e-320, 0, F::TooMany},
+  };
+  for (const Case& c : cases) {
+    const AxisCount a = axis_count(c.min, c.max, c.step);
+    EXPECT_EQ(a.count, c.count) << c.min << " " << c.max << " " << c.step;
+    EXPECT_EQ(a.fault, c.fault) << c.min << " " << c.max << " " << c.step;
+  }
+}
+
+TEST(Rows, PureCo2ClearsOnlyPositionsThreeToM) {
+  SpeciesArray y{};
+  for (int i = 1; i <= 10; ++i) y[i] = 0.01 * i;
+  y[CO2] = 1;
+  SpeciesArray coh = y;
+  clear_pure_co2(coh, column_set(8));  // H2O, CO, CH4, H2 cleared; H2S kept (m = 5)
+  EXPECT_EQ(coh[H2O], 0);
+  EXPECT_EQ(coh[CO2], 1);
+  EXPECT_EQ(coh[CO], 0);
+  EXPECT_EQ(coh[CH4], 0);
+  EXPECT_EQ(coh[H2], 0);
+  EXPECT_EQ(coh[H2S], y[H2S]);
+  EXPECT_EQ(coh[O2], y[O2]);
+
+  SpeciesArray cohs = y;
+  clear_pure_co2(cohs, column_set(12));
+  for (int i : {H2O, CO, CH4, H2, H2S, O2, SO2, COS}) EXPECT_EQ(cohs[i], 0) << i;
+  EXPECT_EQ(cohs[UNK], y[UNK]);
+
+  SpeciesArray ho = y;
+  clear_pure_co2(ho, column_set(16));  // H2O, H2, O2: only O2 is at position 3
+  EXPECT_EQ(ho[H2O], 0);
+  EXPECT_EQ(ho[H2], y[H2]);
+  EXPECT_EQ(ho[O2], 0);
+
+  SpeciesArray binary = y;
+  clear_pure_co2(binary, column_set(0));  // m = 0: only H2O
+  EXPECT_EQ(binary[H2O], 0);
+  EXPECT_EQ(binary[CO], y[CO]);
+
+  SpeciesArray almost = y;
+  almost[CO2] = 0.9999999999999999;
+  clear_pure_co2(almost, column_set(8));
+  EXPECT_EQ(almost, ([&] { SpeciesArray a = y; a[CO2] = 0.9999999999999999; return a; })());
+}
+
+TEST(Rows, AtomicOxygenFraction) {
+  SpeciesArray y{};
+  EXPECT_TRUE(std::isnan(xo_fraction(y)));  // no O, no H
+  y[H2O] = 0.7;
+  y[CO2] = 0.3;
+  EXPECT_DOUBLE_EQ(xo_fraction(y), 1.3 / 2.7);
+  SpeciesArray w{};
+  w[H2O] = 1;
+  EXPECT_EQ(xo_fraction(w), 1.0 / 3.0);
+  SpeciesArray c{};
+  c[CO2] = 1;
+  EXPECT_EQ(xo_fraction(c), 1.0);
+  // Every species in its place: O from H2O, CO2, CO, O2, SO2, COS; H from
+  // H2O, H2, H2S, CH4.
+  SpeciesArray all{};
+  for (int i = 1; i <= 9; ++i) all[i] = 0.1;
+  const double o = 0.1 + 0.2 + 0.1 + 0.2 + 0.2 + 0.1;
+  const double h = 2 * (0.1 + 0.1 + 0.1) + 0.4;
+  EXPECT_NEAR(xo_fraction(all), o / (o + h), 1e-15);
+}
+
+// A run in a scratch folder of its own.
+struct FcRun {
+  explicit FcRun(const std::string& script) {
+    char tmpl[] = "/tmp/fluidcalc_test_XXXXXX";
+    dir = mkdtemp(tmpl);
+    std::istringstream in(script);
+    std::ostringstream out;
+    status = run_fluidcalc(in, out, common::WorkDir(dir));
+    console = out.str();
+  }
+  ~FcRun() { fs::remove_all(dir); }
+  std::string file() const {
+    std::ifstream f(dir + "/zizeriza.out", std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+  }
+  bool has_file() const { return fs::exists(dir + "/zizeriza.out"); }
+  std::string dir;
+  int status = -1;
+  std::string console;
+};
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> v;
+  std::istringstream s(text);
+  for (std::string l; std::getline(s, l);) v.push_back(l);
+  return v;
+}
+
+std::string header(int n, double dt, double dp, double tmin, double pmin, int nt, int np) {
+  std::string h;
+  common::freeform(h, {n});
+  common::freeform(h, {dt, dp, tmin, pmin});
+  common::freeform(h, {nt, np});
+  return h;
+}
+
+bool ends_with(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+TEST(RunFluidcalc, Code0Grid) {
+  FcRun r("0\n1000 800 0.3\n1000, 2000, 500, 0.3\n600 1000 150\n");
+  ASSERT_EQ(r.status, 0) << r.console;
+  const std::string h = header(3, 150, 500, 600, 1000, 3, 3);
+  const std::string f = r.file();
+  ASSERT_EQ(f.substr(0, h.size()), h);
+  const std::vector<std::string> rows = lines_of(f.substr(h.size()));
+  ASSERT_EQ(rows.size(), 9u);
+  const char* t_fields[] = {" 326.850    ", " 476.850    ", " 626.850    "};
+  const char* p_fields[] = {" 1000.00    ", " 1500.00    ", " 2000.00    "};
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      const std::string& row = rows[3 * i + j];
+      ASSERT_EQ(row.size(), 7u * 13u);
+      EXPECT_EQ(row.substr(0, 13), std::string(p_fields[j]) + " ");
+      EXPECT_EQ(row.substr(13, 13), std::string(t_fields[i]) + " ");
+      EXPECT_EQ(row.substr(26, 13), " 0.00000     ");   // ln f(O2) of a binary model
+      EXPECT_EQ(row.substr(39, 13), "0.481481     ");   // 1.3/2.7
+      EXPECT_EQ(row.substr(52), " 0.00000      0.00000      0.00000     ");
+    }
+  }
+  // The console shows the same rows after the grid prompts.
+  EXPECT_TRUE(ends_with(r.console, f.substr(h.size())));
+  EXPECT_NE(r.console.find(" Output will be written to file zizeriza.out\n"), std::string::npos);
+  EXPECT_NE(r.console.find(" Properties in the file will be:\n p(bar) T(C) ln(fO2) X(O) 0 0 0\n"),
+            std::string::npos);
+  EXPECT_NE(r.console.find(" enter pmin, pmax, dp, xo\n enter tmin, tmax, dt\n"), std::string::npos);
+}
+
+TEST(RunFluidcalc, EndMembersGiveNanOxygenFraction) {
+  for (const char* x : {"0", "1", "1.7", "-0.5"}) {
+    FcRun r(std::string("0\n1000 800 0.5\n1000 1000 1 ") + x + "\n800 800 1\n");
+    ASSERT_EQ(r.status, 0) << r.console;
+    const std::vector<std::string> rows = lines_of(r.file());
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[4].substr(39, 13), "         NaN ") << x;
+  }
+}
+
+TEST(RunFluidcalc, AnnouncementListsColumns) {
+  // Code 14 stops at the first node, after the announcement.
+  FcRun r("14\n1000 800 0.5\n1000 1000 1 0.5\n800 800 1\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.console.find(" p(bar) T(C) ln(fO2) X(O) 0 0 0\n"), std::string::npos);
+  EXPECT_TRUE(ends_with(r.console,
+                        "\n **error kolrun** unspecified error ier=999 real= 0.500000     i=    0 "
+                        "char=NOGGY \n"));
+  EXPECT_EQ(r.file(), header(3, 1, 1, 800, 1000, 1, 1));
+}
+
+TEST(RunFluidcalc, ZeroPressureQuitsWithEmptyFile) {
+  FcRun r("0\n0 800 0.5\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(r.has_file());
+  EXPECT_EQ(r.file(), "");
+  EXPECT_TRUE(ends_with(r.console, "\n Enter p(bar), T(K),  X(CO2) : \n"));
+}
+
+TEST(RunFluidcalc, GridWithoutNodes) {
+  struct Case {
+    const char* grid;
+    int nt, np;
+    double dt, dp, tmin, pmin;
+    const char* notice;
+  };
+  const char* none = " grid has no nodes: steps must be positive and maxima not below minima\n";
+  const char* many = " grid has too many nodes: at most 2147483647 along each axis\n";
+  const Case cases[] = {
+      {"1000 2000 0 0.5\n600 1000 100\n", 5, 0, 100, 0, 600, 1000, none},
+      {"1000 2000 500 0.5\n600 1000 -100\n", 0, 3, -100, 500, 600, 1000, none},
+      {"2000 1000 500 0.5\n600 1000 100\n", 5, 0, 100, 500, 600, 2000, none},
+      {"1000 2000 500 0.5\n0 1e10 1\n", 0, 3, 1, 500, 0, 1000, many},
+  };
+  for (const Case& c : cases) {
+    FcRun r(std::string("0\n1000 800 0.5\n") + c.grid);
+    EXPECT_EQ(r.status, 0) << c.grid;
+    EXPECT_EQ(r.file(), header(3, c.dt, c.dp, c.tmin, c.pmin, c.nt, c.np)) << c.grid;
+    EXPECT_TRUE(ends_with(r.console, std::string(" enter tmin, tmax, dt\n") + c.notice))
+        << r.console;
+  }
+}
+
+TEST(RunFluidcalc, BadGridInputIsFatal) {
+  struct Case {
+    const char* grid;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"1000 2000 abc 0.5\n", " input error: \"abc\" is not a number\n"},
+      {"1000 2000 500 0.5\n600 1/2 100\n", " input error: \"1/2\" is not a number\n"},
+      {"1000 2000\n", " input error: end of input\n"},
+      {"1000 2000 500 0.5\n", " input error: end of input\n"},
+  };
+  for (const Case& c : cases) {
+    FcRun r(std::string("0\n1000 800 0.5\n") + c.grid);
+    EXPECT_EQ(r.status, 1) << c.grid;
+    EXPECT_TRUE(ends_with(r.console, c.message)) << r.console;
+    EXPECT_EQ(r.file(), "");
+  }
+}
+
+TEST(RunFluidcalc, EndOfInputInDialogueIsFatal) {
+  for (const char* script : {"", "8\n", "8\ny\n", "12\n2\n", "0\n", "0\nabc\n"}) {
+    FcRun r(script);
+    EXPECT_EQ(r.status, 1) << script;
+    EXPECT_TRUE(ends_with(r.console, " input error: end of input\n")) << r.console;
+  }
+}
+
+TEST(RunFluidcalc, ResultFileThatCannotBeCreated) {
+  char tmpl[] = "/tmp/fluidcalc_test_XXXXXX";
+  const std::string dir = mkdtemp(tmpl);
+  fs::create_directory(dir + "/zizeriza.out");  // a folder of that name
+  std::istringstream in("0\n");
+  std::ostringstream out;
+  EXPECT_EQ(run_fluidcalc(in, out, common::WorkDir(dir)), 1);
+  EXPECT_EQ(out.str(), " cannot write zizeriza.out\n");
+  fs::remove_all(dir);
+}
+
+TEST(RunFluidcalc, ResultFileThatFailsOnWriteIsReported) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  // A working folder whose zizeriza.out is a link to a full device: the
+  // rows cannot be written, and the run must not end with status 0.
+  char tmpl[] = "/tmp/fluidcalc_test_XXXXXX";
+  const std::string dir = mkdtemp(tmpl);
+  fs::create_symlink("/dev/full", dir + "/zizeriza.out");
+  std::istringstream in("0\n1000 800 0.5\n1000 2000 500 0.5\n600 1000 100\n");
+  std::ostringstream out;
+  EXPECT_EQ(run_fluidcalc(in, out, common::WorkDir(dir)), 1);
+  EXPECT_TRUE(ends_with(out.str(), " cannot write zizeriza.out\n")) << out.str();
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace fluidcalc
