@@ -1,0 +1,218 @@
+#include "transconv/transconv.hpp"
+
+#include <istream>
+#include <iterator>
+#include <memory>
+#include <ostream>
+#include <sstream>
+
+#include "common/format.hpp"
+#include "common/read.hpp"
+
+namespace transconv {
+
+namespace {
+
+using datafile::sp;
+
+// Standard entropies of the elements, J/(mol K), by place Na .. C. This
+// converter's own values: O and H differ slightly from the data bank
+// converter's.
+const datafile::Places kElemEntropy = {0,          sp(51.30f), sp(32.68f), sp(28.35f), sp(18.81f),
+                                       sp(64.68f), sp(41.63f), sp(30.63f), sp(32.01f), sp(27.28f),
+                                       sp(102.6f), sp(65.35f), sp(5.74f)};
+
+char column(std::string_view s, int c) {
+  return c >= 1 && c <= static_cast<int>(s.size()) ? s[static_cast<std::size_t>(c - 1)] : ' ';
+}
+
+std::string fit(std::string_view text, std::size_t width) {
+  std::string s(text.substr(0, std::min(text.size(), width)));
+  s.resize(width, ' ');
+  return s;
+}
+
+[[noreturn]] void fatal(common::Output& console, std::string_view text) {
+  common::freeform(console, {text});
+  throw common::FatalStop{};
+}
+
+[[noreturn]] void end_of_input(common::Output& console) {
+  common::ReadStatus st;
+  st.code = common::ReadStatus::Code::EndOfInput;
+  fatal(console, st.message());
+}
+
+}  // namespace
+
+ElementList load_element_list(std::string_view raw) {
+  const std::string text = fit(raw, kFieldWidth);
+  ElementList list;
+  int c = 1;
+  while (c <= kFieldWidth) {
+    while (column(text, c) == ' ') {
+      if (++c >= kFieldWidth) return list;
+    }
+    const int p = c;
+    const int len = column(text, p + 1) == ' ' ? 1 : 2;
+    if (list.size() == static_cast<std::size_t>(datafile::kPlaces)) break;
+    list.push_back(fit(text.substr(static_cast<std::size_t>(p - 1), static_cast<std::size_t>(len)), 2));
+    c = p + len + 1;  // past the separating blank
+  }
+  return list;
+}
+
+ShortFormula parse_short_formula(std::string_view raw, const ElementList& elements,
+                                 common::Output& console) {
+  const std::string field = fit(raw, kFieldWidth);
+  ShortFormula f;
+  int c = 1;
+  for (;;) {
+    while (column(field, c) == ' ') {
+      if (++c >= kFieldWidth) return f;
+    }
+    if (c >= kFieldWidth) return f;
+    // A one-character symbol has its "(" right after it; otherwise the
+    // symbol is taken as two characters with the "(" assumed after them.
+    int open;
+    std::string symbol;
+    if (column(field, c + 1) == '(') {
+      symbol = std::string(1, column(field, c)) + " ";
+      open = c + 1;
+    } else {
+      symbol = std::string(1, column(field, c)) + column(field, c + 1);
+      open = c + 2;
+    }
+    int k = 0;
+    for (std::size_t j = 0; j < elements.size(); ++j) {
+      if (elements[j] == symbol) {
+        k = static_cast<int>(j) + 1;
+        break;
+      }
+    }
+    if (k == 0) {
+      f.error = 1;
+      return f;
+    }
+    int close = 0;
+    for (int e = open + 2; e <= kFieldWidth; ++e) {
+      if (column(field, e) == ')') {
+        close = e;
+        break;
+      }
+    }
+    if (close == 0) fatal(console, "bad format 2");
+    std::string coef;
+    for (int e = open + 1; e < close && coef.size() < 3; ++e) coef.push_back(column(field, e));
+    int n = 0;
+    common::ReadStatus st = common::read_fixed_int(coef, n);
+    if (!st.ok()) fatal(console, st.message());
+    if (n > 99) common::freeform(console, {" whopper"});
+    f.amt[static_cast<std::size_t>(k)] += n;
+    c = close + 1;
+    if (c >= kFieldWidth) return f;
+  }
+}
+
+void convert_entries(const std::string& gott, common::Output& console, common::Output& newdat,
+                     common::Output& junk) {
+  static const common::Layout kEcho("(16X, A8, A40)");
+  const ElementList elements = load_element_list(kElementText);
+  std::istringstream is(gott);
+  common::LineInput lines(is);
+  common::FreeFormReader reader(lines);
+  std::string line;
+  for (;;) {
+    // The input has no end marker: it ends where only blank lines remain.
+    const auto pos = is.tellg();
+    if (pos < 0 || gott.find_first_not_of(" \t\r\n", static_cast<std::size_t>(pos)) == std::string::npos) {
+      return;
+    }
+    if (!lines.next(line)) return;
+    const std::string name = common::read_fixed_text(line, 1, 17);
+    if (!lines.next(line)) end_of_input(console);
+    const std::string abbr = fit(common::read_fixed_text(line, 1, 5), 8);
+    if (!lines.next(line)) end_of_input(console);
+    const std::string formula = fit(common::read_fixed_text(line, 1, 40), kFieldWidth);
+    kEcho.write(console, {abbr, std::string_view(formula).substr(0, 40)});
+
+    std::array<double, 17> x{};  // [1..16]
+    reader.read_or_stop(console, {&x[1], &x[2], &x[3], &x[4], &x[5], &x[6], &x[7], &x[8], &x[9],
+                                  &x[10], &x[11], &x[12], &x[13], &x[14], &x[15], &x[16]});
+    int n_tr = 0;
+    reader.read_or_stop(console, {&n_tr});
+    if (n_tr > kMaxTrans) fatal(console, "more than 3 transitions in an entry");
+    std::array<std::array<double, 11>, kMaxTrans + 1> t{};  // [1..3][1..10]
+    for (int i = 1; i <= n_tr; ++i) {
+      auto& r = t[static_cast<std::size_t>(i)];
+      reader.read_or_stop(console,
+                          {&r[1], &r[2], &r[3], &r[4], &r[5], &r[6], &r[7], &r[8], &r[9], &r[10]});
+    }
+
+    ShortFormula f = parse_short_formula(formula, elements, console);
+    const double ds = datafile::entropy_of_formation(x[2], f.amt, kElemEntropy);
+    const double g = 1000 * x[1] - datafile::kTref * ds;
+    datafile::to_oxide_components(f.amt);
+    int code = n_tr + 3;
+    if (code < 4) code = 0;
+
+    datafile::write_transition_header(newdat, abbr, code, std::string_view(name).substr(0, 16),
+                                      std::string_view(formula).substr(0, 40));
+    datafile::write_composition(newdat, f.amt);
+    const std::array<double, 18> th = {g,     x[2], x[14] / 10, x[6], x[7], x[11], x[8], x[9], x[10],
+                                       x[12], 0.0,  0.0,        x[15], 0.0, 0.0,   0.0,  0.0,  -x[16] / 10};
+    datafile::write_values(newdat, th);
+    if (code >= 4) {
+      for (int i = 1; i <= n_tr; ++i) {
+        const auto& r = t[static_cast<std::size_t>(i)];
+        // Clapeyron slope dP/dT of the transition from its dS and dV.
+        double slope = 0;
+        if (r[3] != 0) {
+          slope = r[2] / (r[3] / 10);
+          if (slope < 0) common::freeform(junk, {abbr, " neg clap"});
+          if (i > 1) common::freeform(junk, {abbr, " >1 clap trans"});
+        }
+        const std::array<double, 10> rec = {r[1], slope, r[2], r[4], r[5], r[9], r[6], r[7], r[8], r[10]};
+        datafile::write_values(newdat, rec);
+      }
+    }
+    if (f.error != 0) common::freeform(console, {abbr, " darn it!"});
+  }
+}
+
+int run_transconv(std::istream& /*in*/, std::ostream& out, const common::WorkDir& dir) {
+  common::Output console(out);
+  std::unique_ptr<std::ostream> new_file, junk_file;
+  std::unique_ptr<common::Output> newdat, junk;
+  auto open_output = [&](std::string_view name, std::unique_ptr<std::ostream>& file,
+                         std::unique_ptr<common::Output>& output) {
+    file = dir.open_write(name);
+    if (!file) fatal(console, "cannot write " + std::string(name));
+    output = std::make_unique<common::Output>(*file, std::string(name));
+    output->set_console(&console);
+  };
+  int status = 0;
+  try {
+    std::unique_ptr<std::istream> gott_file = dir.open_read("gott.dat");
+    if (!gott_file) fatal(console, "input error: cannot open gott.dat");
+    open_output("new.dat", new_file, newdat);
+    open_output("junk", junk_file, junk);
+    const std::string gott{std::istreambuf_iterator<char>(*gott_file), std::istreambuf_iterator<char>()};
+    convert_entries(gott, console, *newdat, *junk);
+    newdat->flush_or_stop();
+    junk->flush_or_stop();
+  } catch (const common::FatalStop& stop) {
+    status = stop.status;
+    for (common::Output* o : {newdat.get(), junk.get()}) {
+      if (!o) continue;
+      try {
+        o->flush_or_stop();
+      } catch (const common::FatalStop&) {
+      }
+    }
+  }
+  console.flush();
+  return status;
+}
+
+}  // namespace transconv
