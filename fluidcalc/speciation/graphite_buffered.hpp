@@ -3,6 +3,8 @@
 // of the graphite-gas reactions, and the hybrid set-up step.
 #pragma once
 
+#include <array>
+
 #include "fluidcalc/state/state.hpp"
 
 namespace fluidcalc {
@@ -24,10 +26,13 @@ inline constexpr LnK kKCO2_s{sp(47681.676f), sp(0.040783416f), sp(-134662.19f), 
 inline constexpr LnK kKCO_s{sp(14062.739f), sp(10.327307f), sp(-371237.16f), sp(53515364.f)};
 inline constexpr LnK kKW_s{sp(30607.34f), sp(-7.0282145f), sp(-475034.47f), sp(50879844.f)};
 
-struct HybridK {
-  double r_h2o, r_co2, r_ch4;                 // HSMRK over MRK, pure species
-  double lnk_w, lnk_co2, lnk_co, lnk_ch4;     // graphite terms included
-};
+// Fit of ln f over P (bar) and T (K) with twenty coefficients a0..a19, the
+// form of the maximum-H2O fluid:
+//   a0 + T (a1 ln P + a2 + a3 P + a4 T + a5 T^2 + (a6 + a7 T)/P)
+//   + P (a8 ln T + a9 + a10 P + a11 P^2) + (P/T)(a12 + a13/T + a14 P)
+//   + a15 ln T + a16 ln P + a17/T^2 + a18 sqrt(T P) + a19/P^2
+using MaxH2oFit = std::array<double, 20>;
+double maxh2o_fit(const MaxH2oFit& a, double p, double t);
 
 // f(O2) in bar of the oxygen buffer of buf_choice (error 28 outside 1..5).
 void fo2buf(FluidState& st, double& fo2);

@@ -1,11 +1,75 @@
-// C-O-H-S fluid at given X(O) and X(S) or X(C).
+// C-O-H-S fluid at given X(O) and X(S) or X(C): eight species H2O, CO2, CO,
+// CH4, H2, H2S, SO2, COS without graphite saturation, hybrid fugacity
+// coefficients, sulphur fugacity from the sulphur buffer.
 #pragma once
 
 #include "fluidcalc/state/state.hpp"
 
 namespace fluidcalc {
 
-// EoS codes 19 and 20.
+// EoS codes 19 (X(S) = n(S)/(n(S)+n(C)) in xaux) and 20 (X(C) = n(C)/N in xaux).
 void xoxsrk(FluidState& st, double& lnfo2, double& lnfs2);
 
+// x(H2), x(CO), x(H2O) at X(O) and X(S) (solvxs) or X(O) and X(C) (solvxc) for
+// given coefficients of the species relations; y5 and y1 are start values in.
+// ier 0 on success, 2 when an iteration ran out of steps.
+void solvxs(double c_cos, double c_wgs, double c_h2s, double c_so2, double c_ch4, double xo,
+            double xs, double& y5, double& y3, double& y1, int& ier);
+void solvxc(double c_cos, double c_wgs, double c_h2s, double c_so2, double c_ch4, double xo,
+            double xc, double& y5, double& y3, double& y1, int& ier);
+
+namespace xoxs {
+
+// The eight species of the model, in the order of the mixture calls.
+inline constexpr int kSpecies[] = {H2O, CO2, CO, CH4, H2, H2S, SO2, COS};
+
+// Equilibrium factors of the point (pressure and sulphur fugacity included).
+struct Factors {
+  double k_cos, k_wgs, k_h2s, k_so2, k_ch4;
+};
+
+// Coefficients of the species relations at the current fugacity coefficients:
+// y2 = c_wgs y1 y3/y5, y4 = c_ch4 y3 y5^3/y1, y6 = c_h2s y5, y8 = c_so2 y1^2/y5^2,
+// y9 = c_cos y3.
+struct Coef {
+  double c_cos, c_wgs, c_h2s, c_so2, c_ch4;
+};
+
+// What the set-up of a point leaves for the pass loops.
+struct Setup {
+  double r_h2o = 0, r_co2 = 0, r_ch4 = 0;  // HSMRK over MRK, pure H2O, CO2, CH4
+  double lnk_w = 0;                        // H2 + 1/2 O2 = H2O
+  Factors f{};
+};
+
+// sulfeq (1/2 ln f(S2) into lnfs2), hybeqk (pure-species coefficients into
+// phi_sp) and the equilibrium factors.
+void set_up(FluidState& st, double& lnfs2, Setup& s);
+Coef coefficients(const FluidState& st, const Factors& f);
+// y2, y4, y6, y8, y9 from y1, y3, y5.
+void fill_species(SpeciesArray& y, const Coef& c);
+// Mixture coefficients of the eight species with the HSMRK corrections.
+void update_phi(FluidState& st, const Setup& s);
+// lnf[1..2], ln f(O2) and the hybrid volume from the composition in y_sp.
+void results(FluidState& st, double& lnfo2, const Setup& s);
+// True when y_sp is a composition of the eight species with the asked X(O)
+// (xcomp) and X(S) or X(C) (xaux), to 1e-6.
+bool meets_conditions(const FluidState& st);
+
+// Residuals of the nested scheme at (y1, y5), y3 from its explicit form:
+// r1 the X(O) (code 19) or X(C) (code 20) condition, r2 the species sum, and
+// the derivatives the two Newton iterations use.
+struct Residuals {
+  double y3, r1, dr1_dy5, r2, dr2_dy1;
+};
+Residuals residuals(const Coef& c, bool given_xs, double xo, double xaux, double y1, double y5);
+
+// The nested scheme alone: set-up, pass loop and results, with its warnings.
+struct Nested {
+  int ier = 0;
+  bool warned_175 = false;
+};
+Nested nested(FluidState& st, double& lnfo2, double& lnfs2, Setup& s);
+
+}  // namespace xoxs
 }  // namespace fluidcalc
