@@ -22,7 +22,8 @@ void check_digits(int d, int lowest) {
   if (d < lowest || d > kMaxDigits) throw std::logic_error("record layout: bad digit count");
 }
 
-// The field writers below fill exactly w characters at p.
+// The field writers fill w characters at p; they may use kSlack more
+// characters of room beyond the field as scratch (see below).
 
 // Right-justifies text in w columns, or writes w asterisks when it is wider.
 void fmt_right(char* p, const char* text, int len, int w) {
@@ -150,19 +151,33 @@ Digits round_to_digits(double v, int d) {
   return r;
 }
 
+// The field writers are handed room for w + kSlack characters: the fast
+// paths (fields up to kFast wide, up to 16 digits) blank a fixed span and
+// copy the short pieces of a number with fixed-size moves, which compile to
+// a few instructions and may spill past the field; only the first w
+// characters count.
+constexpr int kFast = 48;
+constexpr int kSlack = 64;
+bool fast_field(int w, int d) { return w <= kFast && d <= 16; }
+void blank_fast(char* p) { std::memset(p, ' ', kFast); }
+void copy16(char* q, const char* src) { std::memcpy(q, src, 16); }
+
+// Writes "ddd" exponent digits of |ex| (k of them, k <= 3) at q.
+void put_exp_field(char* q, int mag, int k) {
+  for (int j = k - 1; j >= 0; --j) {
+    q[j] = static_cast<char>('0' + mag % 10);
+    mag /= 10;
+  }
+}
+
 // 0.ddd form with exponent `ex` (value = 0.ddd * 10^ex).
 void fmt_exp_digits(char* p, const Digits& g, int ex, int w, int d, int e) {
-  char buf[kMaxDigits + 16];
-  int n = 0;
-  if (g.neg) buf[n++] = '-';
-  const int zero_at = n;
-  buf[n++] = '0';
-  buf[n++] = '.';
-  std::memcpy(buf + n, g.dig, static_cast<std::size_t>(d));
-  n += d;
-  int mag = ex < 0 ? -ex : ex;
+  const int mag = ex < 0 ? -ex : ex;
   const char sign = ex < 0 ? '-' : '+';
+  // The exponent part: "E+xx", "+xxx" (three digits take the letter's place)
+  // or "E+" and e digits.
   int edig;
+  bool letter = true;
   if (e > 0) {
     int limit = 1;
     for (int k = 0; k < e && limit <= 1000; ++k) limit *= 10;
@@ -170,29 +185,40 @@ void fmt_exp_digits(char* p, const Digits& g, int ex, int w, int d, int e) {
       std::memset(p, '*', static_cast<std::size_t>(w));
       return;
     }
-    buf[n++] = 'E';
-    buf[n++] = sign;
     edig = e;
   } else if (mag <= 99) {
-    buf[n++] = 'E';
-    buf[n++] = sign;
     edig = 2;
   } else {
-    // Three-digit exponents take the place of the letter.
-    buf[n++] = sign;
     edig = 3;
+    letter = false;
   }
-  for (int k = edig - 1; k >= 0; --k) {
-    buf[n + k] = static_cast<char>('0' + mag % 10);
-    mag /= 10;
+  const int elen = (letter ? 2 : 1) + edig;
+  int len = (g.neg ? 1 : 0) + 1 + d + elen;  // without the optional 0
+  if (len > w) {
+    std::memset(p, '*', static_cast<std::size_t>(w));
+    return;
   }
+  const bool zero = len + 1 <= w;
+  if (zero) ++len;
+  const bool fast = fast_field(w, d);
+  char big[kMaxDigits + 16];
+  char* q = fast ? p : big;
+  int n = fast ? w - len : 0;
+  if (fast) blank_fast(p);
+  if (g.neg) q[n++] = '-';
+  if (zero) q[n++] = '0';
+  q[n++] = '.';
+  if (fast) {
+    copy16(q + n, g.dig);
+  } else {
+    std::memcpy(q + n, g.dig, static_cast<std::size_t>(d));
+  }
+  n += d;
+  if (letter) q[n++] = 'E';
+  q[n++] = sign;
+  put_exp_field(q + n, mag, edig);
   n += edig;
-  if (n > w) {
-    // The 0 before the point is optional.
-    std::memmove(buf + zero_at, buf + zero_at + 1, static_cast<std::size_t>(n - zero_at - 1));
-    --n;
-  }
-  fmt_right(p, buf, n, w);
+  if (!fast) fmt_right(p, big, n, w);
 }
 
 void fmt_int(char* p, std::int64_t v, int w) {
@@ -248,43 +274,47 @@ void fmt_general(char* p, double v, int w, int d, int e) {
     fmt_special(p, v, w);
     return;
   }
-  const int trail = e > 0 ? e + 2 : 4;
   const Digits g = round_to_digits(v, d);
-  char buf[kMaxDigits + 8];
-  int n = 0;
-  if (v == 0) {
-    // Zero: d-1 digits after the point.
-    if (g.neg) buf[n++] = '-';
-    buf[n++] = '0';
-    buf[n++] = '.';
-    std::memset(buf + n, '0', static_cast<std::size_t>(d - 1));
-    n += d - 1;
-  } else if (g.exp10 >= -1 && g.exp10 <= d - 1) {
-    // Fixed point from the same d digits that decided the form.
-    if (g.neg) buf[n++] = '-';
-    if (g.exp10 == -1) {
-      if (n + d + 2 <= w - trail) buf[n++] = '0';  // the optional 0 before the point
-      buf[n++] = '.';
-      std::memcpy(buf + n, g.dig, static_cast<std::size_t>(d));
-      n += d;
-    } else {
-      const int ip = g.exp10 + 1;
-      std::memcpy(buf + n, g.dig, static_cast<std::size_t>(ip));
-      n += ip;
-      buf[n++] = '.';
-      std::memcpy(buf + n, g.dig + ip, static_cast<std::size_t>(d - ip));
-      n += d - ip;
-    }
-  } else {
+  if (v != 0 && (g.exp10 < -1 || g.exp10 > d - 1)) {
     fmt_exp_digits(p, g, g.exp10 + 1, w, d, e);
     return;
   }
-  if (n > w - trail) {
+  // Fixed point in w - trail columns, from the same d digits that decided
+  // the form; zero with d - 1 digits after the point.
+  const int trail = e > 0 ? e + 2 : 4;
+  const int room = w - trail;
+  const int ip = v == 0 ? 1 : g.exp10 + 1;  // digits before the point, 0 for 0.ddd
+  const int fd = v == 0 ? d - 1 : d - ip;   // digits after the point
+  int len = (g.neg ? 1 : 0) + ip + 1 + fd;
+  const bool lead0 = ip == 0 && len + 1 <= room;  // the optional 0 before the point
+  if (lead0) ++len;
+  if (len > room) {
     std::memset(p, '*', static_cast<std::size_t>(w));
     return;
   }
-  fmt_right(p, buf, n, w - trail);
-  std::memset(p + (w - trail), ' ', static_cast<std::size_t>(trail));
+  if (fast_field(w, d) && trail <= 8) {
+    blank_fast(p);
+    char* q = p + (room - len);
+    if (g.neg) *q++ = '-';
+    if (lead0) *q++ = '0';
+    copy16(q, g.dig);
+    q += ip;
+    *q++ = '.';
+    copy16(q, g.dig + ip);
+    std::memcpy(q + fd, "        ", 8);  // the trailing blanks, over any spill
+    return;
+  }
+  char q[2 * kMaxDigits + 16];
+  int n = 0;
+  if (g.neg) q[n++] = '-';
+  if (lead0) q[n++] = '0';
+  std::memcpy(q + n, g.dig, static_cast<std::size_t>(ip));
+  n += ip;
+  q[n++] = '.';
+  std::memcpy(q + n, g.dig + ip, static_cast<std::size_t>(fd));
+  n += fd;
+  fmt_right(p, q, n, room);
+  std::memset(p + room, ' ', static_cast<std::size_t>(trail));
 }
 
 void fmt_text(char* p, std::string_view s, int w) {
@@ -293,37 +323,46 @@ void fmt_text(char* p, std::string_view s, int w) {
   std::memset(p + n, ' ', static_cast<std::size_t>(w) - n);
 }
 
-// Room of exactly w characters at the end of out.
-char* grow(std::string& out, int w) {
+// Appends one field of w characters written by fmt (given room for
+// w + kSlack).
+template <class Fmt>
+void append_field(std::string& out, int w, Fmt fmt) {
   const std::size_t pos = out.size();
+  out.resize(pos + static_cast<std::size_t>(w) + kSlack);
+  fmt(out.data() + pos);
   out.resize(pos + static_cast<std::size_t>(w));
-  return out.data() + pos;
 }
 
 // A record is assembled on the stack and appended to the caller's string in
-// large pieces; a field wider than the buffer goes to the string directly.
+// large pieces.
 class Sink {
  public:
+  static constexpr int kMaxField = 512;  // widest value field of a layout
   explicit Sink(std::string& out) : out_(out) {}
-  char* field(int w) {
+  // Room for a field of w <= kMaxField characters, plus kSlack.
+  [[gnu::always_inline]] char* field(int w) {
     const std::size_t n = static_cast<std::size_t>(w);
-    if (len_ + n > sizeof buf_) {
-      flush();
-      if (n > sizeof buf_) return grow(out_, w);
-    }
+    if (len_ + n + kSlack > sizeof buf_) flush();
     char* p = buf_ + len_;
     len_ += n;
     return p;
   }
   void text(std::string_view s) {
-    if (s.size() > sizeof buf_) {
+    if (s.size() > kMaxField) {
       flush();
       out_.append(s);
       return;
     }
     std::memcpy(field(static_cast<int>(s.size())), s.data(), s.size());
   }
-  void blanks(int n) { std::memset(field(n), ' ', static_cast<std::size_t>(n)); }
+  void blanks(int n) {
+    if (n > kMaxField) {
+      flush();
+      out_.append(static_cast<std::size_t>(n), ' ');
+      return;
+    }
+    std::memset(field(n), ' ', static_cast<std::size_t>(n));
+  }
   void newline() { *field(1) = '\n'; }
   void flush() {
     out_.append(buf_, len_);
@@ -333,7 +372,7 @@ class Sink {
  private:
   std::string& out_;
   std::size_t len_ = 0;
-  char buf_[1024];
+  char buf_[2 * kMaxField + kSlack];
 };
 
 void put_value(Sink& out, const Layout::Item& it, const Value& v) {
@@ -529,6 +568,7 @@ class Parser {
         fail("unknown item");
     }
     if (it.kind != K::Alpha && it.kind != K::Skip && it.w < 1) fail("field width must be positive");
+    if (it.w > Sink::kMaxField) fail("field too wide");
     push(std::move(it));
   }
 
@@ -540,16 +580,24 @@ class Parser {
 
 }  // namespace
 
-void put_int(std::string& out, std::int64_t v, int w) { fmt_int(grow(out, w), v, w); }
-void put_fixed(std::string& out, double v, int w, int d) { fmt_fixed(grow(out, w), v, w, d); }
-void put_exp(std::string& out, double v, int w, int d, int e) { fmt_exp(grow(out, w), v, w, d, e); }
-void put_general(std::string& out, double v, int w, int d, int e) { fmt_general(grow(out, w), v, w, d, e); }
+void put_int(std::string& out, std::int64_t v, int w) {
+  append_field(out, w, [&](char* p) { fmt_int(p, v, w); });
+}
+void put_fixed(std::string& out, double v, int w, int d) {
+  append_field(out, w, [&](char* p) { fmt_fixed(p, v, w, d); });
+}
+void put_exp(std::string& out, double v, int w, int d, int e) {
+  append_field(out, w, [&](char* p) { fmt_exp(p, v, w, d, e); });
+}
+void put_general(std::string& out, double v, int w, int d, int e) {
+  append_field(out, w, [&](char* p) { fmt_general(p, v, w, d, e); });
+}
 
 void put_text(std::string& out, std::string_view s, int w) {
   if (w < 0) {
     out.append(s);
   } else {
-    fmt_text(grow(out, w), s, w);
+    append_field(out, w, [&](char* p) { fmt_text(p, s, w); });
   }
 }
 

@@ -101,6 +101,7 @@ TEST(General, OtherWidthsAndExponentDigits) {
   EXPECT_EQ(G(-9.9e9, 24, 15, 3), "  -9900000000.00000     ");
   EXPECT_EQ(G(-9.9e15, 24, 15, 3), " -0.990000000000000E+016");
   EXPECT_EQ(G(0.0, 24, 15, 3), "   0.00000000000000     ");
+  EXPECT_EQ(G(2.5, 20, 6, 7), "    2.50000         ");  // 9 trailing blanks
   // Ee too small for the exponent: asterisks.
   EXPECT_EQ(G(1e-120, 12, 4, 2), "************");
 }
@@ -199,6 +200,47 @@ TEST(General, AgreesWithPrintfDigits) {
       ASSERT_EQ(squeezed, dig) << v << " " << got;
     } else {
       ASSERT_NE(got.find_first_of("E+-", 2), std::string::npos) << v;
+    }
+  }
+}
+
+// Ew.d for every digit count against printf's %.*e digits and exponent,
+// over random values and decimal near-ties such as 1.2345650 (whose binary
+// value lies just above or below the tie).
+TEST(Exponent, DigitsAgreeWithPrintfForAllDigitCounts) {
+  std::mt19937_64 rng(777);
+  std::uniform_real_distribution<double> mant(1.0, 10.0);
+  std::uniform_int_distribution<int> ex(-60, 60);
+  std::uniform_int_distribution<long long> lead(1, 99999999);
+  for (int d = 1; d <= 17; ++d) {
+    for (int i = 0; i < 4000; ++i) {
+      double v;
+      if (i % 2) {
+        v = mant(rng) * std::pow(10.0, ex(rng));
+      } else {
+        char t[64];
+        std::snprintf(t, sizeof t, "%lld5e%d", lead(rng) % 100000000, ex(rng));
+        v = std::strtod(t, nullptr);
+      }
+      if (i % 3 == 0) v = -v;
+      char ref[64];
+      std::snprintf(ref, sizeof ref, "%.*e", d - 1, v);
+      // ref: [-]d.ddde[+-]xx -> 0.dddd with exponent + 1
+      const char* r = ref;
+      std::string want = *r == '-' ? (++r, "-0.") : "0.";
+      for (; *r != 'e'; ++r) {
+        if (*r != '.') want.push_back(*r);
+      }
+      const int x = std::atoi(r + 1) + 1;
+      char expo[16];
+      if (x >= -99 && x <= 99) {
+        std::snprintf(expo, sizeof expo, "E%c%02d", x < 0 ? '-' : '+', std::abs(x));
+      } else {
+        std::snprintf(expo, sizeof expo, "%c%03d", x < 0 ? '-' : '+', std::abs(x));
+      }
+      want += expo;
+      const int w = static_cast<int>(want.size());
+      ASSERT_EQ(E(v, w, d), want) << ref << " d=" << d;
     }
   }
 }
