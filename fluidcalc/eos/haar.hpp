@@ -7,6 +7,8 @@ namespace fluidcalc {
 
 void haar_psat(double t, double& psat_out);
 void haar_h2o(FluidState& st);
+// The same, also giving the number of density updates the solver took.
+void haar_h2o(FluidState& st, int& steps);
 // EoS code 6.
 void trkmrk(FluidState& st);
 
