@@ -48,7 +48,7 @@ class Output {
 
   // Where "cannot write NAME" is reported when this output fails.
   void set_console(Output* console) { console_ = console; }
-  // flush(), and on failure the D22 message then FatalStop.
+  // flush(), and on failure "cannot write NAME" on the console, then FatalStop.
   void flush_or_stop();
 
  private:
