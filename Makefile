@@ -1,5 +1,6 @@
 # Set-up-and-go commands. Everything builds with CMake under build/.
-#   make run    build, then run fluidcalc on the bundled example dialogue
+#   make run    build, then run fluidcalc on the bundled example dialogue and
+#               draw the result with fluidplot
 #   make test   build and run the whole test suite, also under ASan/UBSan
 #   make bench  build and run the benchmarks
 #   make fuzz   build and run each fuzz target for FUZZ_SECONDS (default 60)
@@ -14,14 +15,16 @@ SCRATCH ?= scratch/run
 all: build
 
 build:
+	bash scripts/install-gnuplot.sh
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
 	rm -rf $(SCRATCH) && mkdir -p $(SCRATCH)
 	cd $(SCRATCH) && $(CURDIR)/$(BUILD)/bin/fluidcalc < $(CURDIR)/$(EXAMPLE)
+	cd $(SCRATCH) && $(CURDIR)/$(BUILD)/bin/fluidplot < $(CURDIR)/examples/plot_isobars.in
 	@echo
-	@echo "zizeriza.out is in $(SCRATCH)/"
+	@echo "zizeriza.out, zizeriza.gp, zizeriza.svg and zizeriza.png are in $(SCRATCH)/"
 
 test: test-release test-sanitize
 
@@ -29,6 +32,7 @@ test-release: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 test-sanitize:
+	bash scripts/install-gnuplot.sh
 	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DFLUIDSUITE_SANITIZE=ON >/dev/null
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	cd $(SAN_BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -1,0 +1,258 @@
+#include "fluidplot/result_file.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <istream>
+#include <limits>
+
+#include "common/io.hpp"
+#include "common/read.hpp"
+
+namespace fluidplot {
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+// fluidcalc subtracts 273.15 held in single precision.
+constexpr double kZeroCelsius = static_cast<double>(273.15f);
+constexpr int kFieldWidth = 13;  // G12.6 and one blank
+
+std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+// Header values come free-form: whitespace-separated tokens over lines.
+class HeaderTokens {
+ public:
+  explicit HeaderTokens(common::LineInput& in) : in_(in) {}
+
+  // The next token of the record starting on a fresh line when `fresh`.
+  std::string next(bool fresh, const char* what) {
+    if (fresh) pos_ = line_.size();
+    while (true) {
+      while (pos_ < line_.size() && is_sep(line_[pos_])) ++pos_;
+      if (pos_ < line_.size()) break;
+      if (!in_.next(line_)) {
+        if (lineno_ == 0) throw ReadError{{"zizeriza.out is empty: fluidcalc ended before it wrote the grid"}};
+        throw ReadError{{"zizeriza.out ends inside its header, where " + std::string(what) +
+                         " should be (line " + std::to_string(lineno_ + 1) + ")"}};
+      }
+      ++lineno_;
+      pos_ = 0;
+    }
+    std::size_t j = pos_;
+    while (j < line_.size() && !is_sep(line_[j])) ++j;
+    std::string tok = line_.substr(pos_, j - pos_);
+    pos_ = j;
+    return tok;
+  }
+  int line() const { return lineno_; }
+
+ private:
+  static bool is_sep(char c) { return c == ' ' || c == '\t' || c == ','; }
+  common::LineInput& in_;
+  std::string line_;
+  std::size_t pos_ = 0;
+  int lineno_ = 0;
+};
+
+int header_int(HeaderTokens& h, bool fresh, const char* what) {
+  std::string tok = h.next(fresh, what);
+  int v = 0;
+  if (common::parse_int(tok, v) != common::ReadStatus::Code::Ok) {
+    throw ReadError{{"zizeriza.out line " + std::to_string(h.line()) + ": " + quoted(tok) +
+                     " is not an integer (header: " + what + ")"}};
+  }
+  return v;
+}
+
+double header_real(HeaderTokens& h, bool fresh, const char* what) {
+  std::string tok = h.next(fresh, what);
+  double v = 0;
+  if (!common::parse_real(tok, v) || !std::isfinite(v)) {
+    throw ReadError{{"zizeriza.out line " + std::to_string(h.line()) + ": " + quoted(tok) +
+                     " is not a number (header: " + what + ")"}};
+  }
+  return v;
+}
+
+bool blank(std::string_view s) {
+  for (char c : s)
+    if (c != ' ' && c != '\t') return false;
+  return true;
+}
+
+}  // namespace
+
+bool column_info(int n, ColumnInfo& info) {
+  // The species column lists of fluidcalc, one per column count.
+  static const struct {
+    int n;
+    std::string_view codes, family;
+    std::vector<std::string> species;
+  } kLists[] = {
+      {3, "0 to 6, 13 to 15, 18, 21 to 23", "two-component H2O-CO2 or H2-H2O fluids", {"", "", ""}},
+      {6, "16", "H-O fluid", {"H2O", "H2", "O2", "", "", ""}},
+      {7, "17", "H-O-S fluid", {"H2O", "H2", "H2S", "SO2", "", "", ""}},
+      {8, "7 to 11", "graphite-saturated C-O-H fluids", {"H2O", "CO2", "CO", "CH4", "H2", "H2S", "", ""}},
+      {11, "19, 20", "C-O-H-S fluids at X(O) and X(S) or X(C)",
+       {"H2O", "CO2", "CO", "CH4", "H2", "H2S", "SO2", "COS", "", "", ""}},
+      {12, "12", "graphite-saturated C-O-H-S fluid",
+       {"H2O", "CO2", "CO", "CH4", "H2", "H2S", "O2", "SO2", "COS", "", "", ""}},
+  };
+  for (const auto& l : kLists) {
+    if (l.n != n) continue;
+    info.n = n;
+    info.codes = l.codes;
+    info.family = l.family;
+    info.species = l.species;
+    info.names = {"p(bar)", "T(C)", "ln(fO2)", "X(O)"};
+    for (const std::string& s : l.species) info.names.push_back(s.empty() ? "0" : "y(" + s + ")");
+    return true;
+  }
+  return false;
+}
+
+std::string ColumnInfo::eos() const {
+  const bool one = codes.find_first_of(" ,") == std::string_view::npos;
+  return (one ? "EoS code " : "EoS codes ") + std::string(codes);
+}
+
+double ResultFile::node_t(int it) const {
+  double t = tmin - dt;
+  for (int i = 0; i <= it; ++i) t = t + dt;
+  return t - kZeroCelsius;
+}
+
+double ResultFile::node_p(int ip) const {
+  double p = pmin - dp;
+  for (int i = 0; i <= ip; ++i) p = p + dp;
+  return p;
+}
+
+bool parse_cell(std::string_view field, double& value, Cell& cell, std::string& text) {
+  text.clear();
+  for (char c : field)
+    if (c != ' ') text.push_back(c);
+  value = kNaN;
+  if (text == "NaN") {
+    cell = Cell::NaN;
+    return true;
+  }
+  if (text == "Infinity" || text == "-Infinity" || text == "+Infinity") {
+    cell = Cell::Infinite;
+    text = "NaN";
+    return true;
+  }
+  if (!text.empty() && text.find_first_not_of('*') == std::string::npos) {
+    cell = Cell::Asterisks;
+    text = "NaN";
+    return true;
+  }
+  cell = Cell::Value;
+  // A three-digit exponent drops its letter: 0.100000-119.
+  const std::size_t sign = text.find_first_of("+-", 1);
+  if (sign != std::string::npos && sign + 4 == text.size()) {
+    const char before = text[sign - 1];
+    const bool three_digits = text.find_first_not_of("0123456789", sign + 1) == std::string::npos;
+    if (three_digits && before >= '0' && before <= '9') text.insert(sign, 1, 'E');
+  }
+  double v = 0;
+  if (!common::parse_real(text, v)) return false;
+  value = v;
+  return true;
+}
+
+std::string num(double v) {
+  if (std::isnan(v)) return "NaN";
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.6g", v);
+  return buf;
+}
+
+ResultFile read_result_file(std::istream& is) {
+  common::LineInput in(is);
+  HeaderTokens h(in);
+  ResultFile f;
+  int n = header_int(h, true, "record 1, the column count");
+  if (!column_info(n, f.cols)) {
+    throw ReadError{{"zizeriza.out line 1: a column count of " + std::to_string(n) +
+                     "; fluidcalc writes 3, 6, 7, 8, 11 or 12"}};
+  }
+  f.dt = header_real(h, true, "record 2, dt");
+  f.dp = header_real(h, false, "record 2, dp");
+  f.tmin = header_real(h, false, "record 2, tmin");
+  f.pmin = header_real(h, false, "record 2, pmin");
+  f.nt = header_int(h, true, "record 3, nt");
+  f.np = header_int(h, false, "record 3, np");
+  const int header_lines = h.line();
+  if (f.nt < 0 || f.np < 0) {
+    throw ReadError{{"zizeriza.out line " + std::to_string(header_lines) + ": negative node counts nt = " +
+                     std::to_string(f.nt) + ", np = " + std::to_string(f.np)}};
+  }
+  if (f.nodes() == 0) {
+    throw ReadError{{"zizeriza.out holds a grid without nodes (nt = " + std::to_string(f.nt) +
+                     ", np = " + std::to_string(f.np) + "): there is nothing to draw"}};
+  }
+
+  const int width = 4 + n;
+  std::string line;
+  int lineno = header_lines;
+  while (in.next(line)) {
+    ++lineno;
+    if (blank(line)) continue;
+    const std::string where = "zizeriza.out line " + std::to_string(lineno);
+    if (static_cast<long long>(f.rows.size()) == f.nodes()) {
+      // Count the rest for the message.
+      long long extra = 1;
+      while (in.next(line))
+        if (!blank(line)) ++extra;
+      throw ReadError{{"zizeriza.out holds " + std::to_string(f.nodes() + extra) + " rows, but its header announces " +
+                           std::to_string(f.nodes()) + " (" + std::to_string(f.nt) + " temperatures x " +
+                           std::to_string(f.np) + " pressures)",
+                       "the header does not describe these rows"}};
+    }
+    if (line.size() > static_cast<std::size_t>(width * kFieldWidth) &&
+        !blank(std::string_view(line).substr(width * kFieldWidth))) {
+      throw ReadError{{where + ": more than " + std::to_string(width) + " values; a row of this file holds " +
+                       std::to_string(width) + " fields of 13 columns"}};
+    }
+    Row r;
+    r.line = lineno;
+    r.v.resize(width);
+    r.text.resize(width);
+    r.cell.resize(width);
+    for (int k = 0; k < width; ++k) {
+      std::string_view field;
+      if (static_cast<std::size_t>(k * kFieldWidth) < line.size())
+        field = std::string_view(line).substr(k * kFieldWidth, kFieldWidth);
+      if (blank(field)) {
+        throw ReadError{{where + ": " + std::to_string(k) + " values; a row of this file holds " +
+                         std::to_string(width) + " fields of 13 columns"}};
+      }
+      if (!parse_cell(field, r.v[k], r.cell[k], r.text[k])) {
+        throw ReadError{{where + ", column " + std::to_string(k + 1) + " (" + f.cols.names[k] + "): " +
+                         quoted(r.text[k]) + " is not a number"}};
+      }
+    }
+    // The row must sit where the header's grid puts it.
+    const long long k = static_cast<long long>(f.rows.size());
+    const int it = static_cast<int>(k / f.np), ip = static_cast<int>(k % f.np);
+    const double t = f.node_t(it), p = f.node_p(ip);
+    auto near = [](double got, double want, double step) {
+      // Rows carry 6 significant digits.
+      return std::isfinite(got) && std::fabs(got - want) <= 1e-5 * std::fabs(want) + 1e-3 * std::fabs(step) + 1e-9;
+    };
+    if (!near(r.v[0], p, f.dp) || !near(r.v[1], t, f.dt)) {
+      throw ReadError{{where + ": p = " + r.text[0] + " bar, T = " + r.text[1] + " C, but the header puts row " +
+                           std::to_string(k + 1) + " at p = " + num(p) + " bar, T = " + num(t) + " C",
+                       "the header does not describe these rows"}};
+    }
+    f.rows.push_back(std::move(r));
+  }
+  if (f.rows.empty()) {
+    throw ReadError{{"zizeriza.out holds no rows; its header announces " + std::to_string(f.nodes()) +
+                     " (fluidcalc stopped before the first node)"}};
+  }
+  return f;
+}
+
+}  // namespace fluidplot
