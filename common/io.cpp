@@ -33,11 +33,37 @@ bool Output::flush() {
 
 void Output::flush_or_stop() {
   if (flush()) return;
-  Output& console = console_ ? *console_ : *this;
-  const std::string message = "cannot write " + name_;
-  freeform(console, {message});
-  console.flush();
+  if (!reported_) {
+    reported_ = true;
+    Output& console = console_ ? *console_ : *this;
+    freeform(console, {"cannot write " + name_});
+    console.flush();
+  }
   throw FatalStop{};
+}
+
+OutputFile create_output(const WorkDir& dir, std::string_view name, Output& console) {
+  OutputFile f;
+  f.stream = dir.open_write(name);
+  if (!f.stream) {
+    freeform(console, {"cannot write " + std::string(name)});
+    console.flush();
+    throw FatalStop{};
+  }
+  f.out = std::make_unique<Output>(*f.stream, std::string(name));
+  f.out->set_console(&console);
+  return f;
+}
+
+void flush_after_stop(std::initializer_list<Output*> outputs) {
+  for (Output* o : outputs) {
+    if (!o) continue;
+    try {
+      o->flush_or_stop();
+    } catch (const FatalStop&) {
+      // Reported; the program stops with the first stop's status.
+    }
+  }
 }
 
 bool LineInput::next(std::string& line) {

@@ -2,6 +2,7 @@
 // and the fatal stop that unwinds to main.
 #pragma once
 
+#include <initializer_list>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -59,8 +60,26 @@ class Output {
   std::string name_;
   std::string buf_;
   bool failed_ = false;
+  bool reported_ = false;  // "cannot write NAME" is said once
   Output* console_ = nullptr;
 };
+
+// An output file of the working folder: its stream and the buffered output
+// over it.
+struct OutputFile {
+  std::unique_ptr<std::ostream> stream;
+  std::unique_ptr<Output> out;
+};
+
+class WorkDir;
+
+// Creates NAME in dir, reporting failures on console: a file that cannot be
+// created is "cannot write NAME" there, and the program stops (FatalStop).
+OutputFile create_output(const WorkDir& dir, std::string_view name, Output& console);
+
+// After a fatal stop: flushes each output (null ones skipped), so what was
+// written before the stop is kept; one that cannot take it is reported.
+void flush_after_stop(std::initializer_list<Output*> outputs);
 
 // Line input: one line per call, without its line break or a trailing
 // carriage return.

@@ -139,6 +139,23 @@ TEST(Output, FullDiskIsReportedOnConsoleAndStops) {
   EXPECT_TRUE(file.failed());
   EXPECT_FALSE(file.flush());
   EXPECT_EQ(con.str(), " cannot write zizeriza.out\n");
+  // The flush after the stop does not say it again.
+  flush_after_stop({&file, nullptr});
+  EXPECT_THROW(file.flush_or_stop(), FatalStop);
+  EXPECT_EQ(con.str(), " cannot write zizeriza.out\n");
+}
+
+TEST(OutputFile, UncreatableFileIsReportedAndStops) {
+  TempDir dir;
+  fs::create_directory(dir / "new.dat");
+  WorkDir wd(dir.str());
+  std::ostringstream con;
+  Output console(con);
+  EXPECT_THROW(create_output(wd, "new.dat", console), FatalStop);
+  EXPECT_EQ(con.str(), " cannot write new.dat\n");
+  const OutputFile junk = create_output(wd, "junk", console);
+  junk.out->write("x\n");
+  EXPECT_TRUE(junk.out->flush());
 }
 
 TEST(Output, FailingOutputWithoutConsoleReportsToItself) {

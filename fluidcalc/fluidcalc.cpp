@@ -179,33 +179,25 @@ AxisCount axis_count(double min, double max, double step) {
 
 int run_fluidcalc(std::istream& in, std::ostream& out, const common::WorkDir& dir) {
   common::Output console(out);
-  const std::unique_ptr<std::ostream> file_stream = dir.open_write(kResultFile);
-  if (!file_stream) {
-    common::freeform(console, {"cannot write zizeriza.out"});
-    console.flush();
-    return 1;
-  }
-  common::Output file(*file_stream, std::string(kResultFile));
-  file.set_console(&console);
+  common::OutputFile file;
   common::LineInput lines(in);
   common::FreeFormReader reader(lines);
 
   FluidState st(console);
   double lnfo2 = 0;
   double lnfs2 = -11511.774172453499;  // 1/2 ln f(S2) until a sulphur model sets it
-  bool finishing = false;
+  int status = 0;
   try {
-    session(st, reader, console, file, lnfo2, lnfs2);
-    finishing = true;
-    file.flush_or_stop();  // reports a file that lost output
-    console.flush();
-    return 0;
-  } catch (const common::FatalStop&) {
+    file = common::create_output(dir, kResultFile, console);
+    session(st, reader, console, *file.out, lnfo2, lnfs2);
+    file.out->flush_or_stop();  // reports a file that lost output
+  } catch (const common::FatalStop& stop) {
     // Keep the rows written so far; say so when even they were lost.
-    if (!file.flush() && !finishing) common::freeform(console, {"cannot write zizeriza.out"});
-    console.flush();
-    return 1;
+    status = stop.status;
+    common::flush_after_stop({file.out.get()});
   }
+  console.flush();
+  return status;
 }
 
 }  // namespace fluidcalc

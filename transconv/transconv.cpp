@@ -182,34 +182,20 @@ void convert_entries(const std::string& gott, common::Output& console, common::O
 
 int run_transconv(std::istream& /*in*/, std::ostream& out, const common::WorkDir& dir) {
   common::Output console(out);
-  std::unique_ptr<std::ostream> new_file, junk_file;
-  std::unique_ptr<common::Output> newdat, junk;
-  auto open_output = [&](std::string_view name, std::unique_ptr<std::ostream>& file,
-                         std::unique_ptr<common::Output>& output) {
-    file = dir.open_write(name);
-    if (!file) fatal(console, "cannot write " + std::string(name));
-    output = std::make_unique<common::Output>(*file, std::string(name));
-    output->set_console(&console);
-  };
+  common::OutputFile newdat, junk;
   int status = 0;
   try {
     std::unique_ptr<std::istream> gott_file = dir.open_read("gott.dat");
     if (!gott_file) fatal(console, "input error: cannot open gott.dat");
-    open_output("new.dat", new_file, newdat);
-    open_output("junk", junk_file, junk);
+    newdat = common::create_output(dir, "new.dat", console);
+    junk = common::create_output(dir, "junk", console);
     const std::string gott{std::istreambuf_iterator<char>(*gott_file), std::istreambuf_iterator<char>()};
-    convert_entries(gott, console, *newdat, *junk);
-    newdat->flush_or_stop();
-    junk->flush_or_stop();
+    convert_entries(gott, console, *newdat.out, *junk.out);
+    newdat.out->flush_or_stop();
+    junk.out->flush_or_stop();
   } catch (const common::FatalStop& stop) {
     status = stop.status;
-    for (common::Output* o : {newdat.get(), junk.get()}) {
-      if (!o) continue;
-      try {
-        o->flush_or_stop();
-      } catch (const common::FatalStop&) {
-      }
-    }
+    common::flush_after_stop({newdat.out.get(), junk.out.get()});
   }
   console.flush();
   return status;

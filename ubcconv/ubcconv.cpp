@@ -372,42 +372,25 @@ void write_pending(Converter& cv) {
 
 int run_ubcconv(std::istream& in, std::ostream& out, const common::WorkDir& dir) {
   common::Output console(out);
-  std::unique_ptr<std::istream> bank_file;
-  std::unique_ptr<std::ostream> errors_file, new_file;
-  std::unique_ptr<common::Output> errors, newdat;
-  auto open_output = [&](std::string_view name, std::unique_ptr<std::ostream>& file,
-                         std::unique_ptr<common::Output>& output) {
-    file = dir.open_write(name);
-    if (!file) fatal(console, "cannot write " + std::string(name));
-    output = std::make_unique<common::Output>(*file, std::string(name));
-    output->set_console(&console);
-  };
+  common::OutputFile errors, newdat;
   int status = 0;
   try {
-    bank_file = dir.open_read("ubcformat");
+    std::unique_ptr<std::istream> bank_file = dir.open_read("ubcformat");
     if (!bank_file) fatal(console, "input error: cannot open ubcformat");
-    open_output("errors", errors_file, errors);
-    open_output("new.dat", new_file, newdat);
+    errors = common::create_output(dir, "errors", console);
+    newdat = common::create_output(dir, "new.dat", console);
 
     common::LineInput bank(*bank_file);
     common::LineInput answer(in);
-    Converter cv(bank, console, *newdat);
+    Converter cv(bank, console, *newdat.out);
     read_bank_header(cv);
     ask_system(cv, answer);
     convert_bank(cv);
-    newdat->flush_or_stop();
-    errors->flush_or_stop();
+    newdat.out->flush_or_stop();
+    errors.out->flush_or_stop();
   } catch (const common::FatalStop& stop) {
     status = stop.status;
-    // Keep what was written before the stop; a file that cannot take it is
-    // still reported.
-    for (common::Output* o : {newdat.get(), errors.get()}) {
-      if (!o) continue;
-      try {
-        o->flush_or_stop();
-      } catch (const common::FatalStop&) {
-      }
-    }
+    common::flush_after_stop({newdat.out.get(), errors.out.get()});
   }
   console.flush();
   return status;
