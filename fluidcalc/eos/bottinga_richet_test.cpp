@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "fluidcalc/state/fluid_test.hpp"
+
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -9,18 +11,11 @@
 namespace fluidcalc {
 namespace {
 
-struct BottingaRichet : ::testing::Test {
-  std::ostringstream console_text;
-  common::Output console{console_text};
-  FluidState st{console};
+struct BottingaRichet : FluidTest {
   void at(double p, double t) {
     st.cond.pres = p;
     st.cond.temp = t;
     st.cond.xcomp = 1;
-  }
-  std::string printed() {
-    console.flush();
-    return console_text.str();
   }
 };
 

@@ -2,17 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "fluidcalc/state/fluid_test.hpp"
+
 #include <cmath>
 #include <sstream>
 
 namespace fluidcalc {
 namespace {
 
-struct Cork : ::testing::Test {
-  std::ostringstream console_text;
-  common::Output console{console_text};
-  FluidState st{console};
-
+struct Cork : FluidTest {
   double h2o(double p, double t, double* v = nullptr) {
     double v_out = -1, lnf = 0;
     crkh2o(st, p, t, v_out, lnf);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "fluidcalc/state/fluid_test.hpp"
+
 #include <cmath>
 #include <limits>
 #include <sstream>
@@ -11,10 +13,7 @@
 namespace fluidcalc {
 namespace {
 
-struct H2H2o : ::testing::Test {
-  std::ostringstream console_text;
-  common::Output console{console_text};
-  FluidState st{console};
+struct H2H2o : FluidTest {
   void at(double p, double t, double x) {
     st.cond.pres = p;
     st.cond.temp = t;

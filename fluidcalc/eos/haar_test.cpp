@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "fluidcalc/state/fluid_test.hpp"
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -15,11 +17,7 @@
 namespace fluidcalc {
 namespace {
 
-struct Haar : ::testing::Test {
-  std::ostringstream console_text;
-  common::Output console{console_text};
-  FluidState st{console};
-
+struct Haar : FluidTest {
   int water(double p, double t) {
     st.cond.pres = p;
     st.cond.temp = t;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "fluidcalc/state/fluid_test.hpp"
+
 #include <cmath>
 #include <sstream>
 
@@ -14,11 +16,7 @@ namespace {
 
 using Model = void (*)(FluidState&);
 
-struct HighPressure : ::testing::Test {
-  std::ostringstream console_text;
-  common::Output console{console_text};
-  FluidState st{console};
-
+struct HighPressure : FluidTest {
   void at(double p, double t, double x) {
     st.cond.pres = p;
     st.cond.temp = t;

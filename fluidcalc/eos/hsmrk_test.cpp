@@ -2,24 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include "fluidcalc/state/fluid_test.hpp"
+
 #include <cmath>
 #include <sstream>
 
 namespace fluidcalc {
 namespace {
 
-struct Hsmrk : ::testing::Test {
-  std::ostringstream console_text;
-  common::Output console{console_text};
-  FluidState st{console};
+struct Hsmrk : FluidTest {
   void at(double p, double t, double x) {
     st.cond.pres = p;
     st.cond.temp = t;
     st.cond.xcomp = x;
-  }
-  std::string printed() {
-    console.flush();
-    return console_text.str();
   }
 };
 

@@ -2,16 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "fluidcalc/state/fluid_test.hpp"
+
 #include <cmath>
 #include <sstream>
 
 namespace fluidcalc {
 namespace {
 
-struct Fixture : ::testing::Test {
-  std::ostringstream console_text;
-  common::Output console{console_text};
-  FluidState st{console};
+struct Fixture : FluidTest {
   void at(double p, double t) {
     st.cond.pres = p;
     st.cond.temp = t;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "fluidcalc/state/fluid_test.hpp"
+
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -9,19 +11,12 @@
 namespace fluidcalc {
 namespace {
 
-struct SaxenaFei : ::testing::Test {
-  std::ostringstream console_text;
-  common::Output console{console_text};
-  FluidState st{console};
+struct SaxenaFei : FluidTest {
   void run(double p, double t, double x) {
     st.cond.pres = p;
     st.cond.temp = t;
     st.cond.xcomp = x;
     saxfei(st);
-  }
-  std::string printed() {
-    console.flush();
-    return console_text.str();
   }
 };
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "fluidcalc/state/fluid_test.hpp"
+
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -30,14 +32,7 @@ double graphite_term(double p, double t, double ln_a) {
   return p * ((0.058345 - 8.42e-8 * p) / t + 1.8042e-6) + ln_a;
 }
 
-struct Fixture : ::testing::Test {
-  std::ostringstream console_text;
-  common::Output console{console_text};
-  FluidState st{console};
-  std::string text() {
-    console.flush();
-    return console_text.str();
-  }
+struct Fixture : FluidTest {
   void set(double p, double t, double xo, int buffer, double param, double ln_a = 0) {
     st.cond.pres = p;
     st.cond.temp = t;
@@ -221,7 +216,7 @@ TEST_F(Fixture, CohsgrMeetsEveryEquilibriumOverConditions) {
             sulfeq(st, h, k1, k2, k3);
             double lnfo2 = 0, lnfs2 = 0;
             cohsgr(st, lnfo2, lnfs2);
-            EXPECT_EQ(text(), "");
+            EXPECT_EQ(printed(), "");
             EXPECT_EQ(st.cond.xcomp, xo);
             check_cohs_point(st, lnfo2, lnfs2, xo, ln_a, h);
           }
@@ -282,7 +277,7 @@ TEST_F(Fixture, CohsgrWarns501WhenInnerSolveFails) {
   set(10000, 600, 0.999, 3, std::log(10.0));
   double lnfo2 = 0, lnfs2 = 0;
   cohsgr(st, lnfo2, lnfs2);
-  const std::string s = text();
+  const std::string s = printed();
   EXPECT_GE(count(s, "ier =501"), 1);
   EXPECT_EQ(count(s, "\n **warning unspecified** ier =501 routine COHSGR r = 0.999000     int =  "
                      "       2\n\n"),
@@ -299,7 +294,7 @@ TEST_F(Fixture, CohsgrPassLoopEndsAfterPass1000) {
   set(500, 1500, 1e-10, 1, 0);
   double lnfo2 = 0, lnfs2 = 0;
   cohsgr(st, lnfo2, lnfs2);
-  const std::string s = text();
+  const std::string s = printed();
   EXPECT_EQ(count(s, "ier =502"), 900);
   EXPECT_EQ(count(s, "\n **warning unspecified** ier =502 routine COHSGR r = 0.100000E-09 int =  "
                      "       0\n\n"),

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "fluidcalc/state/fluid_test.hpp"
+
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -14,10 +16,7 @@ namespace {
 
 constexpr double kLn10s = 2.3025851249694824;  // ln 10 as the dialogue stores it
 
-struct Graphite : ::testing::Test {
-  std::ostringstream console_text;
-  common::Output console{console_text};
-  FluidState st{console};
+struct Graphite : FluidTest {
   double lnfo2 = 0;
 
   void at(int code, int buffer, double p, double t, double buf_param = 0) {
@@ -33,10 +32,6 @@ struct Graphite : ::testing::Test {
     } else {
       cohhyb(st, lnfo2);
     }
-  }
-  std::string printed() {
-    console.flush();
-    return console_text.str();
   }
   double buffer_lnf() {
     double f = 0;

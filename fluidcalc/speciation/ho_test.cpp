@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "fluidcalc/state/fluid_test.hpp"
+
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -26,14 +28,7 @@ double lnk_w_single(double t) {
 double lnk_h2s(double t) { return 10115.3 / t - 0.791 * std::log(t) + 0.30164; }
 double lnk_so2(double t) { return 43585.63147 / t - 8.710679055; }
 
-struct Fixture : ::testing::Test {
-  std::ostringstream console_text;
-  common::Output console{console_text};
-  FluidState st{console};
-  std::string text() {
-    console.flush();
-    return console_text.str();
-  }
+struct Fixture : FluidTest {
   void set(double p, double t, double xo, int buffer = 1, double param = 0) {
     st.cond.pres = p;
     st.cond.temp = t;
@@ -81,7 +76,7 @@ TEST_F(Fixture, HomrkMeetsBalanceAndWaterEquilibrium) {
         set(p, t, xo);
         double lnfo2 = 0;
         homrk(st, lnfo2);
-        EXPECT_EQ(text(), "");
+        EXPECT_EQ(printed(), "");
         EXPECT_EQ(st.cond.xcomp, xo);
         const auto& y = st.sp.y_sp;
         const auto& phi = st.sp.phi_sp;
@@ -160,7 +155,7 @@ TEST_F(Fixture, HomrkClampsAndMovesXo) {
   homrk(st, lnfo2);
   EXPECT_EQ(st.cond.xcomp, 1.0 / 3.0);
   EXPECT_NEAR(st.sp.y_sp[H2O], 1, 1e-15);
-  EXPECT_EQ(text(), "");
+  EXPECT_EQ(printed(), "");
 }
 
 TEST_F(Fixture, HomrkInnerFailureStops) {
@@ -168,7 +163,7 @@ TEST_F(Fixture, HomrkInnerFailureStops) {
   set(1000, 600, 1.0);
   double lnfo2 = 0;
   EXPECT_THROW(homrk(st, lnfo2), common::FatalStop);
-  EXPECT_EQ(text(),
+  EXPECT_EQ(printed(),
             "  no convergence in inner loop of homrk\n"
             "    1000.00000000000        600.000000000000        1.00000000000000     \n"
             "    0.00000000000000     \n");
@@ -176,7 +171,7 @@ TEST_F(Fixture, HomrkInnerFailureStops) {
   console_text.str("");
   set(500, 1600, 1.0 / 3.0 + 1e-8);  // moved to 0.3333334
   EXPECT_THROW(homrk(st, lnfo2), common::FatalStop);
-  EXPECT_EQ(text(),
+  EXPECT_EQ(printed(),
             "  no convergence in inner loop of homrk\n"
             "    500.000000000000        1600.00000000000       0.333333402872086     \n"
             "   0.999922547116498     \n");
@@ -186,7 +181,7 @@ TEST_F(Fixture, HomrkOuterFailureStops) {
   set(28832.5, 1300, 1.0 / 3.0 + 1e-8);
   double lnfo2 = 0;
   EXPECT_THROW(homrk(st, lnfo2), common::FatalStop);
-  EXPECT_EQ(text(), "  no convergence in outer loop of homrk\n");
+  EXPECT_EQ(printed(), "  no convergence in outer loop of homrk\n");
 }
 
 struct Buffer {
@@ -213,7 +208,7 @@ TEST_F(Fixture, HosmrkMeetsBalanceAndEquilibria) {
           sulfeq(st, h, k1, k2, k3);
           double lnfo2 = 0, lnfs2 = 0;
           hosmrk(st, lnfo2, lnfs2);
-          EXPECT_EQ(text(), "");
+          EXPECT_EQ(printed(), "");
           EXPECT_EQ(lnfs2, h);
           EXPECT_EQ(st.cond.xcomp, xo);
           const auto& y = st.sp.y_sp;
@@ -276,7 +271,7 @@ TEST_F(Fixture, HosmrkHydrogenSideInnerFailureGivesNaNAndGoesOn) {
   set(500, 500, 1.0 / 3.0 - 1e-8, 1, 0);
   double lnfo2 = 7, lnfs2 = 0;
   hosmrk(st, lnfo2, lnfs2);
-  EXPECT_EQ(text(), " no convergence in inner loop of hosmrk\n");
+  EXPECT_EQ(printed(), " no convergence in inner loop of hosmrk\n");
   for (const int i : {H2O, H2, H2S, SO2}) EXPECT_TRUE(std::isnan(st.sp.y_sp[i])) << i;
   EXPECT_TRUE(std::isnan(lnfo2));
   double h = 0, k1, k2, k3;
@@ -287,7 +282,7 @@ TEST_F(Fixture, HosmrkHydrogenSideInnerFailureGivesNaNAndGoesOn) {
   console_text.str("");
   set(2000, 1000, 0.2, 1, 0);
   hosmrk(st, lnfo2, lnfs2);
-  EXPECT_EQ(text(), "");
+  EXPECT_EQ(printed(), "");
   EXPECT_TRUE(std::isfinite(lnfo2));
   EXPECT_NEAR(st.sp.y_sp[H2O] + st.sp.y_sp[H2] + st.sp.y_sp[H2S] + st.sp.y_sp[SO2], 1, 1e-9);
 }
@@ -296,7 +291,7 @@ TEST_F(Fixture, HosmrkOuterFailureStops) {
   set(1000, 600, 1.0 / 3.0, 3, std::log(10.0));
   double lnfo2 = 0, lnfs2 = 0;
   EXPECT_THROW(hosmrk(st, lnfo2, lnfs2), common::FatalStop);
-  EXPECT_EQ(text(), "  no convergence in outer loop of hosmrk\n");
+  EXPECT_EQ(printed(), "  no convergence in outer loop of hosmrk\n");
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "fluidcalc/state/fluid_test.hpp"
+
 #include <cmath>
 #include <limits>
 #include <sstream>
@@ -14,10 +16,7 @@
 namespace fluidcalc {
 namespace {
 
-struct XoCoh : ::testing::Test {
-  std::ostringstream console_text;
-  common::Output console{console_text};
-  FluidState st{console};
+struct XoCoh : FluidTest {
   double lnfo2 = 0;
 
   void at(int code, double p, double t, double xo) {
@@ -32,10 +31,6 @@ struct XoCoh : ::testing::Test {
     } else {
       hocmrk(st, lnfo2);
     }
-  }
-  std::string printed() {
-    console.flush();
-    return console_text.str();
   }
   void clear() {
     console.flush();
