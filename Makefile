@@ -41,7 +41,7 @@ bench:
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DFLUIDSUITE_BENCH=ON >/dev/null
 	cmake --build build-bench -j $(JOBS) --target fluidsuite_bench fluidcalc
 	build-bench/bin/fluidsuite_bench
-	bench/grid.sh build-bench/bin/fluidcalc
+	bench/grid.sh build-bench/bin/fluidcalc build-bench/bin/fluidsuite_bench
 
 FUZZ_SECONDS ?= 60
 FUZZERS ?= freeform fixed formula bank transconv dialogue

@@ -88,7 +88,7 @@ const double* pow10_table() {
 // within that error (with a wide margin) of a half-integer. Only then, and
 // for subnormal or extreme magnitudes, the exact conversion is needed.
 // Returns false when it cannot decide.
-bool fast_digits(double a, int d, Digits& r) {
+[[gnu::always_inline]] inline bool fast_digits(double a, int d, Digits& r) {
   if (d > 9 || !(a >= std::numeric_limits<double>::min()) || a > std::numeric_limits<double>::max()) {
     return false;
   }
@@ -615,7 +615,84 @@ Layout::Layout(std::string_view spec) {
   }
 }
 
+namespace {
+
+// Rows of reals in one repeat group of a G field and blanks, "(n(Gw.d,kX))"
+// with d <= 9: the grid rows of fluidcalc. A value whose digits fast_digits
+// decides and that takes the fixed-point form is assembled in place from
+// the digits, a positive zero copied from its field written once; every
+// other value goes through fmt_general.
+struct RowShape {
+  int w, d, skip;
+};
+
+template <int D>
+[[gnu::always_inline]] inline char* row_fields(char* p, std::span<const Value> values, RowShape sh) {
+  const int d = D > 0 ? D : sh.d;
+  const int w = sh.w, room = w - 4;
+  char zero[32 + kSlack];  // fmt_general may use the slack
+  fmt_general(zero, 0.0, w, d, 0);
+  for (const Value& val : values) {
+    const double v = val.d;
+    Digits g;
+    if (v == 0 && !std::signbit(v)) {
+      std::memcpy(p, zero, 32);
+    } else if (v == 0 || !fast_digits(std::fabs(v), d, g)) {
+      fmt_general(p, v, w, d, 0);
+    } else if (g.exp10 < -1 || g.exp10 > d - 1) {
+      g.neg = v < 0;
+      fmt_exp_digits(p, g, g.exp10 + 1, w, d, 0);
+    } else {
+      const bool neg = v < 0;
+      const int ip = g.exp10 + 1;  // digits before the point, 0 for 0.ddd
+      const int fd = d - ip;
+      int len = (neg ? 1 : 0) + ip + 1 + fd;
+      const bool lead0 = ip == 0 && len + 1 <= room;
+      if (lead0) ++len;
+      std::memcpy(p, "                ", 16);
+      std::memcpy(p + 16, "                ", 16);
+      char* q = p + (room - len);
+      if (neg) *q++ = '-';
+      if (lead0) *q++ = '0';
+      std::memcpy(q, g.dig, 16);
+      q += ip;
+      *q++ = '.';
+      std::memcpy(q, g.dig + ip, 16);
+      std::memcpy(q + fd, "        ", 8);
+    }
+    std::memcpy(p + w, "        ", 8);
+    p += w + sh.skip;
+  }
+  return p;
+}
+
+// Returns false when the layout or the values are not of that shape.
+bool write_general_row(std::string& str, const std::vector<Layout::Item>& items,
+                       std::span<const Value> values) {
+  using K = Layout::Item::Kind;
+  if (items.size() != 4 || items[0].kind != K::Open || items[1].kind != K::General ||
+      items[2].kind != K::Skip || items[3].kind != K::Close)
+    return false;
+  const RowShape sh{items[1].w, items[1].d, items[2].w};
+  const std::size_t n = values.size();
+  if (items[1].e != 0 || sh.d < 1 || sh.d > 9 || sh.w > 32 || sh.w < sh.d + 6 || sh.skip > 8 ||
+      n == 0 || n > static_cast<std::size_t>(items[0].w))
+    return false;
+  for (const Value& v : values)
+    if (v.kind != Value::Kind::Real) return false;
+  const std::size_t pos = str.size();
+  str.resize(pos + n * static_cast<std::size_t>(sh.w + sh.skip) + 1 + kSlack);
+  char* p = str.data() + pos;
+  p = sh.d == 6 ? row_fields<6>(p, values, sh) : row_fields<0>(p, values, sh);
+  *p++ = '\n';
+  str.resize(static_cast<std::size_t>(p - str.data()));
+  return true;
+}
+
+}  // namespace
+
 void Layout::write(std::string& str, std::span<const Value> values) const {
+  if (write_general_row(str, items_, values)) return;
   Sink out(str);
   const std::size_t nval = values.size();
   std::size_t vi = 0;

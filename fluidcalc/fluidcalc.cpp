@@ -85,6 +85,8 @@ void session(FluidState& st, common::FreeFormReader& in, common::Output& console
   const std::span<const common::Value> values(row, static_cast<std::size_t>(4 + cs.n));
   SpeciesArray& y = st.sp.y_sp;
   Conditions& c = st.cond;
+  std::string line;  // one row, formatted once for both outputs
+  line.reserve(256);
 
   // Both coordinates advance by repeated addition of the step to the value
   // held in the state.
@@ -104,8 +106,11 @@ void session(FluidState& st, common::FreeFormReader& in, common::Output& console
       row[2] = lnfo2;
       row[3] = xo_out;
       for (int k = 0; k < cs.n; ++k) row[4 + k] = cs.column[k] == 0 ? 0.0 : y[cs.column[k]];
-      kRow.write(console, values);
-      kRow.write(file, values);
+      // The same bytes go to both: formatted once.
+      line.clear();
+      kRow.write(line, values);
+      console.write(line);
+      file.write(line);
     }
   }
 }

@@ -60,16 +60,23 @@ void brvol(FluidState& st, double p, double t, double& v_out) {
   stop_with(st, {"**error kol403** too many iterations in brvol"});
 }
 
-double br_vdpdv(const FluidState& st, double v) {
-  constexpr double h = sp(0.001f);
-  const double t = st.cond.temp;
-  const double rt = sp(83.143f) * t, sqrt_t = std::sqrt(t);
-  return v * (br_pressure(rt, sqrt_t, v + h, v) - br_pressure(rt, sqrt_t, v, v)) / h;
-}
+namespace {
 
-void trap_refine(const FluidState& st, BrIntegrand func, double a, double b, double& s, int n) {
+// The integrand with its temperature terms evaluated once per integral
+// rather than at every point.
+struct VdPdV {
+  double rt, sqrt_t;
+  explicit VdPdV(double t) : rt(sp(83.143f) * t), sqrt_t(std::sqrt(t)) {}
+  double operator()(double v) const {
+    constexpr double h = sp(0.001f);
+    return v * (br_pressure(rt, sqrt_t, v + h, v) - br_pressure(rt, sqrt_t, v, v)) / h;
+  }
+};
+
+template <class F>
+void trap_stage(F&& f, double a, double b, double& s, int n) {
   if (n == 1) {
-    s = 0.5 * (b - a) * (func(st, a) + func(st, b));
+    s = 0.5 * (b - a) * (f(a) + f(b));
     return;
   }
   const int m = 1 << (n - 2);
@@ -77,10 +84,21 @@ void trap_refine(const FluidState& st, BrIntegrand func, double a, double b, dou
   double x = a + 0.5 * del;
   double sum = 0;
   for (int j = 0; j < m; ++j) {
-    sum += func(st, x);
+    sum += f(x);
     x += del;
   }
   s = 0.5 * (s + (b - a) * sum / m);
+}
+
+template <class F>
+void romberg(FluidState& st, F&& f, double a, double b, double& ss);
+
+}  // namespace
+
+double br_vdpdv(const FluidState& st, double v) { return VdPdV(st.cond.temp)(v); }
+
+void trap_refine(const FluidState& st, BrIntegrand func, double a, double b, double& s, int n) {
+  trap_stage([&](double x) { return func(st, x); }, a, b, s, n);
 }
 
 void polint(FluidState& st, const double* xa, const double* ya, int n, double x, double& y,
@@ -121,13 +139,16 @@ void polint(FluidState& st, const double* xa, const double* ya, int n, double x,
   }
 }
 
-void qromb(FluidState& st, BrIntegrand func, double a, double b, double& ss) {
+namespace {
+
+template <class F>
+void romberg(FluidState& st, F&& f, double a, double b, double& ss) {
   // Step sizes and trapezoid sums of the stages, [1..21]; extrapolated to
   // zero step through all stages so far.
   std::array<double, kMaxStages + 2> s, h;
   h[1] = 1;
   for (int j = 1; j <= kMaxStages; ++j) {
-    trap_refine(st, func, a, b, s[j], j);
+    trap_stage(f, a, b, s[j], j);
     if (j >= 5) {
       double dss;
       polint(st, h.data(), s.data(), j, 0, ss, dss);
@@ -141,6 +162,12 @@ void qromb(FluidState& st, BrIntegrand func, double a, double b, double& ss) {
   stop_with(st, {"**error kol410** didnt converge in qromb"});
 }
 
+}  // namespace
+
+void qromb(FluidState& st, BrIntegrand func, double a, double b, double& ss) {
+  romberg(st, [&](double x) { return func(st, x); }, a, b, ss);
+}
+
 void brmrk(FluidState& st) {
   if (st.cond.xcomp != 1) {
     st.cond.xcomp = 1;
@@ -152,19 +179,20 @@ void brmrk(FluidState& st) {
   brvol(st, st.cond.pres, t, v_p);
 
   // Pieces split where the constants of b(V) change.
+  const VdPdV f(t);
   double integral = 0;
   if (v_p >= kVHigh) {
-    qromb(st, br_vdpdv, v_ref, v_p, integral);
+    romberg(st, f, v_ref, v_p, integral);
   } else if (v_p > kVLow) {
     double i1, i2;
-    qromb(st, br_vdpdv, v_ref, 180, i1);
-    qromb(st, br_vdpdv, 180, v_p, i2);
+    romberg(st, f, v_ref, 180, i1);
+    romberg(st, f, 180, v_p, i2);
     integral = i1 + i2;
   } else {
     double i1, i2, i3;
-    qromb(st, br_vdpdv, v_ref, 180, i1);
-    qromb(st, br_vdpdv, 180, 47.22, i2);
-    qromb(st, br_vdpdv, 47.22, v_p, i3);
+    romberg(st, f, v_ref, 180, i1);
+    romberg(st, f, 180, 47.22, i2);
+    romberg(st, f, 47.22, v_p, i3);
     integral = i1 + i2 + i3;
   }
   st.res.vmol = v_p;

@@ -91,16 +91,29 @@ void delany_h2o(FluidState& st) {
   st.res.lnf[1] = st.res.lnf[1] + (delany_g(p, tc) - delany_g(p_ref, tc)) / (1.9872 * t);
 }
 
-double hc_vol(double p, double t) {
+namespace {
+
+// The temperature terms of the Halbach & Chatterjee volume, the same at all
+// the pressures of one integral.
+struct HcTemp {
+  double t, a, sqrt_t;
+  explicit HcTemp(double temp)
+      : t(temp), a(161600000 - 49890 * temp - 7358000000 / temp), sqrt_t(std::sqrt(temp)) {}
+};
+
+double hc_vol_at(double p, const HcTemp& k) {
   constexpr double r = 83.144126;
-  const double a = 161600000 - 49890 * t - 7358000000 / t;
+  const double t = k.t, a = k.a, sqrt_t = k.sqrt_t;
   const double b = (1 + 0.00034505 * p + 3.898e-9 * (p * p) - 2.7756e-15 * (p * p * p)) /
                    (0.063944 + 2.3776e-5 * p + 4.5717e-10 * (p * p));
-  const double sqrt_t = std::sqrt(t);
   CubicResult roots;
   cubic_roots(-r * t / p, a / (p * sqrt_t) - b * r * t / p - b * b, -a * b / (p * sqrt_t), roots);
   return roots.nroot == 3 ? roots.root[2] : roots.root[1];
 }
+
+}  // namespace
+
+double hc_vol(double p, double t) { return hc_vol_at(p, HcTemp(t)); }
 
 void hc_h2o(FluidState& st) {
   constexpr double p_ref = 1000;
@@ -116,10 +129,11 @@ void hc_h2o(FluidState& st) {
 
   // Simpson's rule for the integral of V dP from the reference pressure to P.
   const double t = st.cond.temp;
+  const HcTemp kt(t);
   const double h = (p - p_ref) / intervals;
-  double s = hc_vol(p_ref, t);
-  for (int k = 1; k < intervals; ++k) s += (k % 2 == 1 ? 4 : 2) * hc_vol(p_ref + k * h, t);
-  s += hc_vol(p, t);
+  double s = hc_vol_at(p_ref, kt);
+  for (int k = 1; k < intervals; ++k) s += (k % 2 == 1 ? 4 : 2) * hc_vol_at(p_ref + k * h, kt);
+  s += hc_vol_at(p, kt);
   s = h / 3 * s;
   st.res.lnf[1] = st.res.lnf[1] + s / (83.144126 * t);
 }

@@ -40,7 +40,11 @@ Coef coefficients(const FluidState& st, const Factors& f) {
   return c;
 }
 
-void fill_species(SpeciesArray& y, const Coef& c) {
+namespace {
+
+// Inlined into the residuals, which the nested scheme evaluates millions of
+// times at a node where it does not settle.
+[[gnu::always_inline]] inline void species_from(SpeciesArray& y, const Coef& c) {
   const double y1 = y[H2O], y3 = y[CO], y5 = y[H2];
   y[CH4] = c.c_ch4 * y3 * (y5 * y5 * y5) / y1;
   y[CO2] = c.c_wgs * y1 * y3 / y5;
@@ -48,6 +52,10 @@ void fill_species(SpeciesArray& y, const Coef& c) {
   y[SO2] = c.c_so2 * (y1 * y1) / (y5 * y5);
   y[COS] = c.c_cos * y3;
 }
+
+}  // namespace
+
+void fill_species(SpeciesArray& y, const Coef& c) { species_from(y, c); }
 
 void update_phi(FluidState& st, const Setup& s) {
   mrk_mix(st, kSpecies);
@@ -87,7 +95,13 @@ bool meets_conditions(const FluidState& st) {
          std::fabs(x2 - st.buf.xaux) <= tol;
 }
 
-Residuals residuals(const Coef& c, bool given_xs, double xo, double xaux, double y1, double y5) {
+namespace {
+
+// The residuals with only the parts asked for: each Newton iteration of the
+// nested scheme needs one condition and its derivative, not both.
+template <bool kR1, bool kR2>
+[[gnu::always_inline]] inline Residuals residuals_of(const Coef& c, bool given_xs, double xo,
+                                                     double xaux, double y1, double y5) {
   const double cc = c.c_cos, cw = c.c_wgs, ch = c.c_h2s, cs = c.c_so2, cm = c.c_ch4;
   const double y1_2 = y1 * y1, y1_3 = y1 * y1 * y1;
   const double y5_2 = y5 * y5, y5_3 = y5 * y5 * y5, y5_4 = y5 * y5 * y5 * y5,
@@ -114,50 +128,61 @@ Residuals residuals(const Coef& c, bool given_xs, double xo, double xaux, double
     den_5 = (1 - xo) * (2 * cw * y1_2 + 2 * (1 + cc) * y1 * y5) - 20 * xo * cm * y5_4;
   }
   const double y3 = num / den;
-  const double y3_1 = (num_1 * den - num * den_1) / (den * den);
-  const double y3_5 = (num_5 * den - num * den_5) / (den * den);
+  double y3_1 = 0, y3_5 = 0;
+  if constexpr (kR2) y3_1 = (num_1 * den - num * den_1) / (den * den);
+  if constexpr (kR1) y3_5 = (num_5 * den - num * den_5) / (den * den);
 
   SpeciesArray y{};
   y[H2O] = y1;
   y[CO] = y3;
   y[H2] = y5;
-  fill_species(y, c);
+  species_from(y, c);
   const double y2 = y[CO2], y4 = y[CH4], y6 = y[H2S], y8 = y[SO2], y9 = y[COS];
 
   Residuals r{};
   r.y3 = y3;
 
-  // r1 and its derivative by y5 at fixed y1.
-  const double d2 = cw * y1 * (y3_5 / y5 - y3 / y5_2);
-  const double d4 = cm * (y3_5 * y5_3 + 3 * y3 * y5_2) / y1;
-  const double d6 = ch;
-  const double d8 = -2 * cs * y1_2 / y5_3;
-  const double d9 = cc * y3_5;
-  if (given_xs) {
-    const double n_o = y1 + 2 * y2 + y3 + 2 * y8 + y9;
-    const double n_h = 2 * y1 + 4 * y4 + 2 * y5 + 2 * y6;
-    r.r1 = n_o / (n_o + n_h) - xo;
-    const double dn_o = 2 * d2 + y3_5 + 2 * d8 + d9;
-    const double dn_h = 4 * d4 + 2 + 2 * d6;
-    const double n_oh = n_o + n_h;
-    r.dr1_dy5 = (dn_o * n_h - n_o * dn_h) / (n_oh * n_oh);
-  } else {
-    const double n_c = y2 + y3 + y4 + y9;
-    const double n = 3 * y1 + 3 * y2 + 2 * y3 + 5 * y4 + 2 * y5 + 3 * y6 + 3 * y8 + 3 * y9;
-    r.r1 = n_c / n - xaux;
-    const double dn_c = d2 + y3_5 + d4 + d9;
-    const double dn = 3 * d2 + 2 * y3_5 + 5 * d4 + 2 + 3 * d6 + 3 * d8 + 3 * d9;
-    r.dr1_dy5 = (dn_c * n - n_c * dn) / (n * n);
+  if constexpr (kR1) {
+    // r1 and its derivative by y5 at fixed y1.
+    const double d2 = cw * y1 * (y3_5 / y5 - y3 / y5_2);
+    const double d4 = cm * (y3_5 * y5_3 + 3 * y3 * y5_2) / y1;
+    const double d6 = ch;
+    const double d8 = -2 * cs * y1_2 / y5_3;
+    const double d9 = cc * y3_5;
+    if (given_xs) {
+      const double n_o = y1 + 2 * y2 + y3 + 2 * y8 + y9;
+      const double n_h = 2 * y1 + 4 * y4 + 2 * y5 + 2 * y6;
+      r.r1 = n_o / (n_o + n_h) - xo;
+      const double dn_o = 2 * d2 + y3_5 + 2 * d8 + d9;
+      const double dn_h = 4 * d4 + 2 + 2 * d6;
+      const double n_oh = n_o + n_h;
+      r.dr1_dy5 = (dn_o * n_h - n_o * dn_h) / (n_oh * n_oh);
+    } else {
+      const double n_c = y2 + y3 + y4 + y9;
+      const double n = 3 * y1 + 3 * y2 + 2 * y3 + 5 * y4 + 2 * y5 + 3 * y6 + 3 * y8 + 3 * y9;
+      r.r1 = n_c / n - xaux;
+      const double dn_c = d2 + y3_5 + d4 + d9;
+      const double dn = 3 * d2 + 2 * y3_5 + 5 * d4 + 2 + 3 * d6 + 3 * d8 + 3 * d9;
+      r.dr1_dy5 = (dn_c * n - n_c * dn) / (n * n);
+    }
   }
 
-  // r2 and its derivative by y1 at fixed y5.
-  r.r2 = y1 + y2 + y3 + y4 + y5 + y6 + y8 + y9 - 1;
-  const double e2 = cw * (y3 + y1 * y3_1) / y5;
-  const double e4 = cm * y5_3 * (y3_1 / y1 - y3 / y1_2);
-  const double e8 = 2 * cs * y1 / y5_2;
-  const double e9 = cc * y3_1;
-  r.dr2_dy1 = 1 + e2 + y3_1 + e4 + e8 + e9;
+  if constexpr (kR2) {
+    // r2 and its derivative by y1 at fixed y5.
+    r.r2 = y1 + y2 + y3 + y4 + y5 + y6 + y8 + y9 - 1;
+    const double e2 = cw * (y3 + y1 * y3_1) / y5;
+    const double e4 = cm * y5_3 * (y3_1 / y1 - y3 / y1_2);
+    const double e8 = 2 * cs * y1 / y5_2;
+    const double e9 = cc * y3_1;
+    r.dr2_dy1 = 1 + e2 + y3_1 + e4 + e8 + e9;
+  }
   return r;
+}
+
+}  // namespace
+
+Residuals residuals(const Coef& c, bool given_xs, double xo, double xaux, double y1, double y5) {
+  return residuals_of<true, true>(c, given_xs, xo, xaux, y1, y5);
 }
 
 namespace {
@@ -174,7 +199,7 @@ void solve_nested(const Coef& c, bool given_xs, double xo, double xaux, double& 
 
     bool settled = false;
     for (int step = 1; step <= kMax && !settled; ++step) {
-      const Residuals r = residuals(c, given_xs, xo, xaux, y1, y5);
+      const Residuals r = residuals_of<true, false>(c, given_xs, xo, xaux, y1, y5);
       double y5_new = y5 - r.r1 / r.dr1_dy5;
       if (y5_new < 0) y5_new = y5 / 2;
       settled = std::fabs((y5_new - y5) / y5_new) < kTol;
@@ -184,7 +209,7 @@ void solve_nested(const Coef& c, bool given_xs, double xo, double xaux, double& 
 
     settled = false;
     for (int step = 1; step <= kMax && !settled; ++step) {
-      const Residuals r = residuals(c, given_xs, xo, xaux, y1, y5);
+      const Residuals r = residuals_of<false, true>(c, given_xs, xo, xaux, y1, y5);
       double y1_new = y1 - r.r2 / r.dr2_dy1;
       if (y1_new < 0) {
         y1_new = y1 / 2;
@@ -196,7 +221,7 @@ void solve_nested(const Coef& c, bool given_xs, double xo, double xaux, double& 
     }
     if (!settled) ier = 2;
 
-    y3 = residuals(c, given_xs, xo, xaux, y1, y5).y3;
+    y3 = residuals_of<false, false>(c, given_xs, xo, xaux, y1, y5).y3;
     if (std::fabs((y1 - y1_pass) / y1) < kTol) return;
   }
   ier = 2;
