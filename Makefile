@@ -15,7 +15,7 @@ SCRATCH ?= scratch/run
 all: build
 
 build:
-	bash scripts/install-gnuplot.sh
+	@bash scripts/install-gnuplot.sh || echo "warning: gnuplot is missing; fluidplot will write zizeriza.gp but cannot draw it"
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
@@ -32,7 +32,7 @@ test-release: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 test-sanitize:
-	bash scripts/install-gnuplot.sh
+	@bash scripts/install-gnuplot.sh || echo "warning: gnuplot is missing; fluidplot will write zizeriza.gp but cannot draw it"
 	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DFLUIDSUITE_SANITIZE=ON >/dev/null
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	cd $(SAN_BUILD) && ctest --output-on-failure -j $(JOBS)
