@@ -40,45 +40,48 @@ void announce_columns(common::Output& console, const ColumnSet& cs) {
   console.put('\n');
 }
 
-// Dialogue, prompts, header and grid; returns normally at the end of the
-// run, throws FatalStop on a fatal message.
-void session(FluidState& st, common::FreeFormReader& in, common::Output& console,
-             common::Output& file, double& lnfo2, double& lnfs2) {
+}  // namespace
+
+bool prepare_run(FluidState& st, common::FreeFormReader& in, common::Output& console,
+                 common::Output& file, ColumnSet& cs, Grid& grid) {
   common::freeform(console, {"Output will be written to file zizeriza.out"});
   st.buf.xaux = 0;
   st.sp.y_sp.fill(0);
 
   rfluid(st, in);
-  const ColumnSet cs = column_set(st.eos_code);
+  cs = column_set(st.eos_code);
   announce_columns(console, cs);
 
   int pt_prompt_done = 0;
-  if (!conditions_prompt(st, in, cs.label, pt_prompt_done)) return;  // zero pressure: quit
+  if (!conditions_prompt(st, in, cs.label, pt_prompt_done)) return false;  // zero pressure: quit
 
-  double pmin = 0, pmax = 0, dp = 0, tmin = 0, tmax = 0, dt = 0;
+  double pmax = 0, tmax = 0;
   common::freeform(console, {"enter pmin, pmax, dp, xo"});
   console.flush();
-  in.read_or_stop(console, {&pmin, &pmax, &dp, &st.cond.xcomp});
+  in.read_or_stop(console, {&grid.pmin, &pmax, &grid.dp, &st.cond.xcomp});
   common::freeform(console, {"enter tmin, tmax, dt"});
   console.flush();
-  in.read_or_stop(console, {&tmin, &tmax, &dt});
+  in.read_or_stop(console, {&grid.tmin, &tmax, &grid.dt});
 
-  const AxisCount t_axis = axis_count(tmin, tmax, dt);
-  const AxisCount p_axis = axis_count(pmin, pmax, dp);
-  const int nt = t_axis.count;
-  const int np = p_axis.count;
+  const AxisCount t_axis = axis_count(grid.tmin, tmax, grid.dt);
+  const AxisCount p_axis = axis_count(grid.pmin, pmax, grid.dp);
+  grid.nt = t_axis.count;
+  grid.np = p_axis.count;
 
   common::freeform(file, {cs.n});
-  common::freeform(file, {dt, dp, tmin, pmin});
-  common::freeform(file, {nt, np});
+  common::freeform(file, {grid.dt, grid.dp, grid.tmin, grid.pmin});
+  common::freeform(file, {grid.nt, grid.np});
 
   using Fault = AxisCount::Fault;
   if (t_axis.fault == Fault::NoNodes || p_axis.fault == Fault::NoNodes)
     common::freeform(console, {"grid has no nodes: steps must be positive and maxima not below minima"});
   if (t_axis.fault == Fault::TooMany || p_axis.fault == Fault::TooMany)
     common::freeform(console, {"grid has too many nodes: at most 2147483647 along each axis"});
-  if (nt == 0 || np == 0) return;
+  return grid.nt > 0 && grid.np > 0;
+}
 
+void run_grid(FluidState& st, const ColumnSet& cs, const Grid& grid, common::Output& console,
+              common::Output& file, double& lnfo2, double& lnfs2) {
   static const common::Layout kRow("(20(G12.6,1X))");
   common::Value row[16] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0,
                            0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
@@ -90,12 +93,12 @@ void session(FluidState& st, common::FreeFormReader& in, common::Output& console
 
   // Both coordinates advance by repeated addition of the step to the value
   // held in the state.
-  c.temp = tmin - dt;
-  for (int i = 0; i < nt; ++i) {
-    c.temp = c.temp + dt;
-    c.pres = pmin - dp;
-    for (int j = 0; j < np; ++j) {
-      c.pres = c.pres + dp;
+  c.temp = grid.tmin - grid.dt;
+  for (int i = 0; i < grid.nt; ++i) {
+    c.temp = c.temp + grid.dt;
+    c.pres = grid.pmin - grid.dp;
+    for (int j = 0; j < grid.np; ++j) {
+      c.pres = c.pres + grid.dp;
       eos_dispatch(st, lnfo2, lnfs2);
 
       clear_pure_co2(y, cs);
@@ -114,8 +117,6 @@ void session(FluidState& st, common::FreeFormReader& in, common::Output& console
     }
   }
 }
-
-}  // namespace
 
 ColumnSet column_set(int eos_code) {
   ColumnSet cs;
@@ -194,7 +195,10 @@ int run_fluidcalc(std::istream& in, std::ostream& out, const common::WorkDir& di
   int status = 0;
   try {
     file = common::create_output(dir, kResultFile, console);
-    session(st, reader, console, *file.out, lnfo2, lnfs2);
+    ColumnSet cs;
+    Grid grid;
+    if (prepare_run(st, reader, console, *file.out, cs, grid))
+      run_grid(st, cs, grid, console, *file.out, lnfo2, lnfs2);
     file.out->flush_or_stop();  // reports a file that lost output
   } catch (const common::FatalStop& stop) {
     // Keep the rows written so far; say so when even they were lost.

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "common/io.hpp"
+#include "common/read.hpp"
 
 #include "fluidcalc/state/state.hpp"
 
@@ -43,5 +44,23 @@ struct AxisCount {
   Fault fault = Fault::None;
 };
 AxisCount axis_count(double min, double max, double step);
+
+// The grid of a run: minima, steps and node counts (0 when an axis has no
+// usable nodes).
+struct Grid {
+  double pmin = 0, dp = 0, tmin = 0, dt = 0;
+  int nt = 0, np = 0;
+};
+
+// The dialogue, the conditions prompt and the grid prompts, then the three
+// header records of the result file. False when there is no grid to run: a
+// zero pressure at the conditions prompt, or an axis without nodes.
+bool prepare_run(FluidState& st, common::FreeFormReader& in, common::Output& console,
+                 common::Output& file, ColumnSet& cs, Grid& grid);
+
+// The grid loop, temperature outer and pressure inner, each advanced by
+// repeated addition of its step; one row per node to the console and the file.
+void run_grid(FluidState& st, const ColumnSet& cs, const Grid& grid, common::Output& console,
+              common::Output& file, double& lnfo2, double& lnfs2);
 
 }  // namespace fluidcalc
