@@ -27,6 +27,10 @@ int main(int argc, char** argv) {
   int count = 0;
   for (int i = 1; i < argc; ++i) {
     const std::filesystem::path arg(argv[i]);
+    if (!std::filesystem::exists(arg)) {
+      std::cerr << "no such corpus: " << arg.string() << "\n";
+      return 1;
+    }
     if (std::filesystem::is_directory(arg)) {
       std::vector<std::filesystem::path> files;
       for (const auto& e : std::filesystem::directory_iterator(arg)) {

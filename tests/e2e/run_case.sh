@@ -9,9 +9,15 @@
 #   program         the program's name (fluidcalc, ubcconv, transconv, ...)
 #   stdin           the scripted console input (may be absent: no input)
 #   input/          files copied into the working folder first (optional)
+#   setup           an executable run in the working folder after input/ is
+#                   copied, for what a folder of files cannot hold (a symbolic
+#                   link to /dev/full, a folder named like an output file)
 #   expected/stdout the whole console output
 #   expected/FILE   every output file that must match byte for byte
 #   status          the expected exit status (absent: 0)
+#   absent          names that must not exist in the working folder after the
+#                   run, one a line (an input file that could not be opened
+#                   must not have been created)
 # Set E2E_UPDATE=1 to write the actual output over expected/ (then check it
 # by hand before committing).
 set -u
@@ -21,6 +27,10 @@ scratch=${3:-$(mktemp -d)}
 rm -rf "$scratch" && mkdir -p "$scratch"
 prog=$(cat "$case_dir/program")
 [ -d "$case_dir/input" ] && cp -R "$case_dir/input/." "$scratch/"
+if [ -x "$case_dir/setup" ] && ! (cd "$scratch" && "$case_dir/setup"); then
+  echo "setup failed"
+  exit 1
+fi
 stdin_file=/dev/null
 [ -f "$case_dir/stdin" ] && stdin_file="$case_dir/stdin"
 (cd "$scratch" && "$bindir/$prog" <"$stdin_file" >"$scratch/.stdout" 2>"$scratch/.stderr")
@@ -59,5 +69,14 @@ for f in "$case_dir"/expected/*; do
     fail=1
   fi
 done
+if [ -f "$case_dir/absent" ]; then
+  while IFS= read -r name; do
+    [ -n "$name" ] || continue
+    if [ -e "$scratch/$name" ] || [ -L "$scratch/$name" ]; then
+      echo "$name exists but must not"
+      fail=1
+    fi
+  done <"$case_dir/absent"
+fi
 [ "$fail" = 0 ] && rm -rf "$scratch"
 exit $fail
