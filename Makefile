@@ -44,13 +44,13 @@ bench:
 	bench/grid.sh build-bench/bin/fluidcalc build-bench/bin/fluidsuite_bench
 
 FUZZ_SECONDS ?= 60
-FUZZERS ?= freeform fixed formula bank transconv dialogue
+FUZZERS ?= freeform fixed formula bank transconv dialogue writer
 fuzz:
 	cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFLUIDSUITE_FUZZ=ON >/dev/null
 	cmake --build build-fuzz -j $(JOBS) --target $(addprefix fuzz_,$(FUZZERS))
 	for t in $(FUZZERS); do \
 	  mkdir -p build-fuzz/corpus/$$t && cp -n fuzz/corpus/$$t/* build-fuzz/corpus/$$t/ 2>/dev/null; \
-	  build-fuzz/bin/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -timeout=10 \
+	  build-fuzz/bin/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -max_len=16384 -timeout=10 \
 	    -artifact_prefix=build-fuzz/crash-$$t- build-fuzz/corpus/$$t || exit 1; \
 	done
 

@@ -8,6 +8,7 @@
 #include <streambuf>
 #include <string>
 
+#include "fluidcalc/fluidcalc.hpp"
 #include "fluidcalc/state/dispatch.hpp"
 
 namespace {
@@ -33,7 +34,7 @@ struct Bench {
   std::ostream os{&null};
   common::Output console{os};
   fluidcalc::FluidState st{console};
-  double lnfo2 = 0, lnfs2 = -11511.774172453499;
+  double lnfo2 = 0, lnfs2 = fluidcalc::kLnfs2Start;
   explicit Bench(const Setting& s) {
     st.eos_code = s.code;
     st.buf.buf_choice = s.buf_choice;

@@ -191,7 +191,7 @@ int run_fluidcalc(std::istream& in, std::ostream& out, const common::WorkDir& di
 
   FluidState st(console);
   double lnfo2 = 0;
-  double lnfs2 = -11511.774172453499;  // 1/2 ln f(S2) until a sulphur model sets it
+  double lnfs2 = kLnfs2Start;
   int status = 0;
   try {
     file = common::create_output(dir, kResultFile, console);
@@ -205,7 +205,8 @@ int run_fluidcalc(std::istream& in, std::ostream& out, const common::WorkDir& di
     status = stop.status;
     common::flush_after_stop({file.out.get()});
   }
-  console.flush();
+  // A console that refused its output (a full disk) lost part of the run.
+  if (!console.flush()) status = 1;
   return status;
 }
 

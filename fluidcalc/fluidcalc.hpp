@@ -13,6 +13,9 @@
 
 namespace fluidcalc {
 
+// 1/2 ln f(S2) handed to the models before a sulphur-bearing model sets it.
+inline constexpr double kLnfs2Start = -11511.774172453499;
+
 // Runs the whole program on the given console and working folder; returns
 // the exit status (0 normal end, 1 fatal stop).
 int run_fluidcalc(std::istream& in, std::ostream& out, const common::WorkDir& dir);

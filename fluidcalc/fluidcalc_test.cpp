@@ -330,5 +330,18 @@ TEST(RunFluidcalc, ResultFileThatFailsOnWriteIsReported) {
   fs::remove_all(dir);
 }
 
+// Standard output on a full disk: the rows reach the file, but the run lost
+// its console output and must not end with status 0.
+TEST(RunFluidcalc, ConsoleThatRefusesOutputEndsWithStatus1) {
+  char tmpl[] = "/tmp/fluidcalc_test_XXXXXX";
+  const std::string dir = mkdtemp(tmpl);
+  std::istringstream in("0\n1000 800 0.5\n1000 2000 500 0.5\n600 1000 100\n");
+  std::ostringstream out;
+  out.setstate(std::ios::badbit);
+  EXPECT_EQ(run_fluidcalc(in, out, common::WorkDir(dir)), 1);
+  EXPECT_GT(fs::file_size(dir + "/zizeriza.out"), 0u);
+  fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace fluidcalc

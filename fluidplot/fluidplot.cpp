@@ -341,14 +341,15 @@ int run_fluidplot(std::istream& in, std::ostream& out, const common::WorkDir& di
   common::Output console(out);
   common::LineInput lines(in);
   common::FreeFormReader reader(lines);
+  int status = 0;
   try {
     session(reader, console, dir, plot);
-    console.flush();
-    return 0;
-  } catch (const common::FatalStop&) {
-    console.flush();
-    return 1;
+  } catch (const common::FatalStop& stop) {
+    status = stop.status;
   }
+  // A console that refused its output (a full disk) lost part of the run.
+  if (!console.flush()) status = 1;
+  return status;
 }
 
 }  // namespace fluidplot

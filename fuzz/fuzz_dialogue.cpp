@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   file.set_console(&console);
   fluidcalc::FluidState st(console);
   double lnfo2 = 0;
-  double lnfs2 = -11511.774172453499;  // as the program starts it
+  double lnfs2 = fluidcalc::kLnfs2Start;
   try {
     fluidcalc::ColumnSet cs;
     fluidcalc::Grid grid;

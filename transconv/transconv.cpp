@@ -197,7 +197,8 @@ int run_transconv(std::istream& /*in*/, std::ostream& out, const common::WorkDir
     status = stop.status;
     common::flush_after_stop({newdat.out.get(), junk.out.get()});
   }
-  console.flush();
+  // A console that refused its output (a full disk) lost part of the run.
+  if (!console.flush()) status = 1;
   return status;
 }
 

@@ -392,7 +392,8 @@ int run_ubcconv(std::istream& in, std::ostream& out, const common::WorkDir& dir)
     status = stop.status;
     common::flush_after_stop({newdat.out.get(), errors.out.get()});
   }
-  console.flush();
+  // A console that refused its output (a full disk) lost part of the run.
+  if (!console.flush()) status = 1;
   return status;
 }
 

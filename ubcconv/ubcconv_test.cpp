@@ -154,6 +154,23 @@ TEST(Driver, GibbsEnergyFromEnthalpyAndEntropy) {
   EXPECT_NEAR(std::stod(con[1].substr(9)), g - -856288.0, 1e-9);
 }
 
+// Standard output on a full disk: new.dat is written, but the console output
+// was lost, so the run ends with status 1.
+TEST(Driver, ConsoleThatRefusesOutputEndsWithStatus1) {
+  const fs::path dir = fs::temp_directory_path() / "ubcconv_test_console_refuses";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ofstream(dir / "ubcformat", std::ios::binary)
+      << "   3\no si mg\n16.0 28.09 24.305\n*mineral\nquartz   si(1)o(2)   q\n" +
+             prop("st", {"-856288.0", "-910700.0", "41.46", "2.2688"}) + "*stop\n";
+  std::istringstream in("mg si o\n");
+  std::ostringstream out;
+  out.setstate(std::ios::badbit);
+  EXPECT_EQ(run_ubcconv(in, out, common::WorkDir(dir.string())), 1);
+  EXPECT_GT(fs::file_size(dir / "new.dat"), 0u);
+  fs::remove_all(dir);
+}
+
 TEST(Driver, GibbsCheckBoundary) {
   // o(0): no element entropy, S = 0, so G = H exactly.
   auto bank = [](const char* gbank) {
