@@ -76,6 +76,19 @@ void hybrid(FluidState& st, PureModel h2o, PureModel co2) {
 
 }  // namespace
 
+namespace {
+
+// HSMRK at the reference pressure of an extension, the caller's pressure put
+// back afterwards (the grid advances from the value left in the state).
+void hsmrk_at(FluidState& st, double p_ref) {
+  const double p = st.cond.pres;
+  st.cond.pres = p_ref;
+  hsmrk_h2o_co2(st);
+  st.cond.pres = p;
+}
+
+}  // namespace
+
 void delany_h2o(FluidState& st) {
   constexpr double p_ref = 10000;
   if (st.cond.pres <= p_ref) {
@@ -83,9 +96,7 @@ void delany_h2o(FluidState& st) {
     return;
   }
   const double p = st.cond.pres;
-  st.cond.pres = p_ref;
-  hsmrk_h2o_co2(st);
-  st.cond.pres = p;
+  hsmrk_at(st, p_ref);
   const double t = st.cond.temp;
   const double tc = t - sp(273.15f);
   st.res.lnf[1] = st.res.lnf[1] + (delany_g(p, tc) - delany_g(p_ref, tc)) / (1.9872 * t);
@@ -123,9 +134,7 @@ void hc_h2o(FluidState& st) {
     return;
   }
   const double p = st.cond.pres;
-  st.cond.pres = p_ref;
-  hsmrk_h2o_co2(st);
-  st.cond.pres = p;
+  hsmrk_at(st, p_ref);
 
   // Simpson's rule for the integral of V dP from the reference pressure to P.
   const double t = st.cond.temp;
