@@ -114,6 +114,7 @@ void run_grid(FluidState& st, const ColumnSet& cs, const Grid& grid, common::Out
       kRow.write(line, values);
       console.write(line);
       file.write(line);
+      if (file.failed()) file.flush_or_stop();  // a full disk: stop, do not compute on
     }
   }
 }

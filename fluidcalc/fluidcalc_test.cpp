@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -327,6 +329,23 @@ TEST(RunFluidcalc, ResultFileThatFailsOnWriteIsReported) {
   std::ostringstream out;
   EXPECT_EQ(run_fluidcalc(in, out, common::WorkDir(dir)), 1);
   EXPECT_TRUE(ends_with(out.str(), " cannot write zizeriza.out\n")) << out.str();
+  fs::remove_all(dir);
+}
+
+// A full disk stops the grid once the file has refused its rows, instead of
+// computing the rest of a large grid for nothing.
+TEST(RunFluidcalc, FullDiskStopsTheGridEarly) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  char tmpl[] = "/tmp/fluidcalc_test_XXXXXX";
+  const std::string dir = mkdtemp(tmpl);
+  fs::create_symlink("/dev/full", dir + "/zizeriza.out");
+  std::istringstream in("0\n1000 800 0.5\n1 1000 1 0.5\n300 399 1\n");  // 100000 nodes
+  std::ostringstream out;
+  EXPECT_EQ(run_fluidcalc(in, out, common::WorkDir(dir)), 1);
+  const std::string text = out.str();
+  EXPECT_TRUE(ends_with(text, " cannot write zizeriza.out\n"));
+  const auto rows = std::count(text.begin(), text.end(), '\n');
+  EXPECT_LT(rows, 2000);  // a buffer's worth of rows, not the whole grid
   fs::remove_all(dir);
 }
 
