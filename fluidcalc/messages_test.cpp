@@ -7,20 +7,12 @@
 #include <string>
 
 #include "common/io.hpp"
+#include "fluidcalc/state/fluid_test.hpp"
 
 namespace fluidcalc {
 namespace {
 
-struct Console {
-  Console() : console(out), st(console) {}
-  std::string text() {
-    console.flush();
-    return out.str();
-  }
-  std::ostringstream out;
-  common::Output console;
-  FluidState st;
-};
+using Console = CapturedFluid;
 
 struct WarnCase {
   int code;
@@ -52,14 +44,14 @@ TEST(Warn, CatalogueLayouts) {
   for (const WarnCase& c : cases) {
     Console con;
     warn(con.st, c.code, c.real_value, c.int_value, c.text);  // returns
-    EXPECT_EQ(con.text(), c.expected) << c.code;
+    EXPECT_EQ(con.printed(), c.expected) << c.code;
   }
 }
 
 TEST(Warn, Kol173IsThreeLines) {
   Console con;
   warn(con.st, 173, 0, 0, "RFLUID");
-  const std::string t = con.text();
+  const std::string t = con.printed();
   int lines = 0;
   for (char ch : t) lines += ch == '\n';
   EXPECT_EQ(lines, 3);
@@ -90,14 +82,14 @@ TEST(Error, CatalogueLayoutsAndStop) {
   for (const ErrorCase& c : cases) {
     Console con;
     EXPECT_THROW(error(con.st, c.code, c.real_value, c.int_value, c.text), common::FatalStop);
-    EXPECT_EQ(con.text(), c.expected) << c.code;
+    EXPECT_EQ(con.printed(), c.expected) << c.code;
   }
 }
 
 TEST(StopWith, FreeFormMessageThenStop) {
   Console con;
   EXPECT_THROW(stop_with(con.st, {"no convergence in ", "homrk"}), common::FatalStop);
-  EXPECT_EQ(con.text(), " no convergence in homrk\n");
+  EXPECT_EQ(con.printed(), " no convergence in homrk\n");
 }
 
 }  // namespace

@@ -7,20 +7,12 @@
 #include <string>
 
 #include "common/io.hpp"
+#include "fluidcalc/state/fluid_test.hpp"
 
 namespace fluidcalc {
 namespace {
 
-struct Point {
-  Point() : console(out), st(console) {}
-  std::string text() {
-    console.flush();
-    return out.str();
-  }
-  std::ostringstream out;
-  common::Output console;
-  FluidState st;
-};
+using Point = CapturedFluid;
 
 TEST(EosMenu, FixedFieldsOf56) {
   for (std::size_t i = 0; i < kEosMenu.size(); ++i) {
@@ -134,7 +126,7 @@ TEST(EosDispatch, Code14IsFatalNoggy) {
     Point pt;
     double lnfo2 = 0, lnfs2 = 0;
     EXPECT_THROW(run(pt, 14, 1000, 800, c.x, lnfo2, lnfs2), common::FatalStop);
-    EXPECT_EQ(pt.text(), std::string(" **error kolrun** unspecified error ier=999 real=") +
+    EXPECT_EQ(pt.printed(), std::string(" **error kolrun** unspecified error ier=999 real=") +
                              c.real_field + " i=    0 char=NOGGY \n");
   }
 }

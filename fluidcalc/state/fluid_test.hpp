@@ -1,4 +1,4 @@
-// Test fixture for the models: one fluid state with its console captured.
+// Test fixtures for the models: one fluid state with its console captured.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,7 +10,8 @@
 
 namespace fluidcalc {
 
-struct FluidTest : ::testing::Test {
+// One fluid state whose console output is kept in memory.
+struct CapturedFluid {
   std::ostringstream console_text;
   common::Output console{console_text};
   FluidState st{console};
@@ -21,5 +22,7 @@ struct FluidTest : ::testing::Test {
     return console_text.str();
   }
 };
+
+struct FluidTest : CapturedFluid, ::testing::Test {};
 
 }  // namespace fluidcalc
