@@ -173,38 +173,43 @@ void parse_formula(std::string_view field, const ElementTable& table, Amounts& a
   }
 }
 
+namespace {
+
+// The next field of a line: from its first non-blank column at or after
+// `from` to just before the first run of three blanks after that. A line
+// with nothing there, or without the three blanks, is fatal with `missing` or
+// `unended` after the header.
+void next_field(common::Output& console, const std::string& line, int from,
+                std::string_view missing, std::string_view unended, int& p, int& q) {
+  p = first_nonblank(line, from, kLineWidth);
+  if (p == 0) line_error(console, line, missing);
+  q = find_text(line, "   ", p, kLineWidth);
+  if (q == 0) line_error(console, line, unended);
+}
+
+}  // namespace
+
 void split_line(std::string_view raw, int mode, const ElementTable& table, Amounts& amt,
                 std::string& name, std::string& abbr, common::Output& console) {
-  constexpr int W = kLineWidth;
-  const std::string line = fit(raw, W);
+  const std::string line = fit(raw, kLineWidth);
   amt.fill(0);
   name.assign(kNameWidth, ' ');
   abbr.assign(kAbbrWidth, ' ');
 
-  int p = first_nonblank(line, 1, W);
-  if (p == 0) {
-    line_error(console, line,
-               " in particular, the entire line is blank thus there is no phase/species name.");
-  }
-  int q = find_text(line, "   ", p, W);
-  if (q == 0) {
-    line_error(console, line,
-               " in particular, the name is too long or 3 blanks were not found as a terminator.");
-  }
+  int p = 0, q = 0;
+  next_field(console, line, 1,
+             " in particular, the entire line is blank thus there is no phase/species name.",
+             " in particular, the name is too long or 3 blanks were not found as a terminator.", p,
+             q);
   if (q - p > kNameWidth) {
     put_line(console, " truncation of phase name to 20 characters  line in question is: ");
     put_line(console, line);
   }
   name = fit(columns(line, p, q - 1), kNameWidth);
 
-  p = first_nonblank(line, q, W);
-  if (p == 0) line_error(console, line, " in particular, no formula was found.");
-  q = find_text(line, "   ", p, W);
-  if (q == 0) {
-    line_error(console, line,
-               " in particular, the formula is too long or 3 blanks were not found as a "
-               "terminator.");
-  }
+  next_field(console, line, q, " in particular, no formula was found.",
+             " in particular, the formula is too long or 3 blanks were not found as a terminator.",
+             p, q);
   if (q - p > kFormulaWidth) {
     put_line(console, " formula truncated - please correct data base ");
     put_line(console, " and rerun.  line in question is: ");
@@ -214,14 +219,10 @@ void split_line(std::string_view raw, int mode, const ElementTable& table, Amoun
   parse_formula(fit(columns(line, p, q - 1), kFormulaWidth), table, amt, console);
   if (mode == 0) return;
 
-  p = first_nonblank(line, q, W);
-  if (p == 0) line_error(console, line, " in particular, no abreviation was found.");
-  q = find_text(line, "   ", p, W);
-  if (q == 0) {
-    line_error(console, line,
-               " in particular, the abreviation is too long or 3 blanks were not found as a "
-               "terminator.");
-  }
+  next_field(console, line, q, " in particular, no abreviation was found.",
+             " in particular, the abreviation is too long or 3 blanks were not found as a "
+             "terminator.",
+             p, q);
   abbr = fit(columns(line, p, q - 1), kAbbrWidth);
   if (q - p > kAbbrWidth) {
     put_line(console, " abreviation truncated.  line in question is:");
