@@ -127,14 +127,10 @@ void cohsgr(FluidState& st, double& lnfo2, double& lnfs2) {
     // A sequence of passes that never settles ends here, reported as it stands.
     if (pass >= 1000) break;
     prev = y[H2O];
-    mrk_mix(st, kAll);
-    phi[H2O] = phi[H2O] * r_h2o;
-    phi[CO2] = phi[CO2] * r_co2;
-    phi[CH4] = phi[CH4] * r_ch4;
+    mrk_mix_hybrid(st, kAll, r_h2o, r_co2, r_ch4);
   }
 
-  st.res.vmol = st.res.vmol + st.hyb.dv_hs_mrk[1] * y[H2O] + st.hyb.dv_hs_mrk[2] * y[CO2] +
-                st.hyb.dv_hs_mrk[3] * y[CH4];
+  add_hybrid_volume(st);
   // ln f(O2) from 2 CO = O2 + 2 C.
   const double lnfo2_co = 2 * (std::log(p * phi[CO] * y[CO]) - lnk_co);
   if (st.buf.dep_h2_o2 != 1) {

@@ -55,6 +55,20 @@ void fo2buf(FluidState& st, double& fo2) {
   fo2 = std::exp(lnf);
 }
 
+void mrk_mix_hybrid(FluidState& st, SpeciesList list, double r_h2o, double r_co2, double r_ch4) {
+  mrk_mix(st, list);
+  auto& phi = st.sp.phi_sp;
+  phi[H2O] = phi[H2O] * r_h2o;
+  phi[CO2] = phi[CO2] * r_co2;
+  phi[CH4] = phi[CH4] * r_ch4;
+}
+
+void add_hybrid_volume(FluidState& st) {
+  const auto& dv = st.hyb.dv_hs_mrk;
+  const auto& y = st.sp.y_sp;
+  st.res.vmol = st.res.vmol + dv[1] * y[H2O] + dv[2] * y[CO2] + dv[3] * y[CH4];
+}
+
 void hybeqk(FluidState& st, double& r_h2o, double& r_co2, double& r_ch4, double& lnk_w,
             double& lnk_co2, double& lnk_co, double& lnk_ch4) {
   static constexpr int kAll[] = {H2O, CO2, CO, CH4, H2, H2S, O2, SO2, COS};
@@ -130,11 +144,10 @@ bool speciate(FluidState& st, const GraphiteFactors& k, const double* ratios, in
     if (count > 100) return false;
     if (std::fabs(y[H2O] - previous) < sp(0.001f) * y[H2O]) return true;
     previous = y[H2O];
-    mrk_mix(st, kCoh);
     if (ratios != nullptr) {
-      phi[H2O] = phi[H2O] * ratios[0];
-      phi[CO2] = phi[CO2] * ratios[1];
-      phi[CH4] = phi[CH4] * ratios[2];
+      mrk_mix_hybrid(st, kCoh, ratios[0], ratios[1], ratios[2]);
+    } else {
+      mrk_mix(st, kCoh);
     }
   }
 }
@@ -146,10 +159,7 @@ void complete(FluidState& st, double& lnfo2, double f, bool hybrid) {
   auto& phi = st.sp.phi_sp;
   const double p = st.cond.pres;
   st.cond.xcomp = y[CO2];
-  if (hybrid) {
-    st.res.vmol = st.res.vmol + st.hyb.dv_hs_mrk[1] * y[H2O] + st.hyb.dv_hs_mrk[2] * y[CO2] +
-                  st.hyb.dv_hs_mrk[3] * y[CH4];
-  }
+  if (hybrid) add_hybrid_volume(st);
   if (st.buf.dep_h2_o2 == 1) {
     st.res.lnf[1] = std::log(p * phi[H2] * y[H2]);
     st.res.lnf[2] = std::log(f);

@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "fluidcalc/eos/mrk.hpp"
 #include "fluidcalc/state/state.hpp"
 
 namespace fluidcalc {
@@ -39,6 +40,13 @@ void fo2buf(FluidState& st, double& fo2);
 // Hybrid set-up: pure-species HSMRK/MRK ratios and the four ln K.
 void hybeqk(FluidState& st, double& r_h2o, double& r_co2, double& r_ch4, double& lnk_w,
             double& lnk_co2, double& lnk_co, double& lnk_ch4);
+// Hybrid fugacity coefficients: the MRK mixture of the listed species, with
+// H2O, CO2 and CH4 corrected by their pure-species HSMRK/MRK ratios.
+void mrk_mix_hybrid(FluidState& st, SpeciesList list, double r_h2o, double r_co2, double r_ch4);
+// Hybrid molar volume: vmol plus the HSMRK-MRK volume differences of pure
+// H2O, CO2 and CH4, each at its mole fraction.
+void add_hybrid_volume(FluidState& st);
+
 // EoS code 7.
 void cohgra(FluidState& st, double& lnfo2);
 // EoS code 8.

@@ -81,11 +81,10 @@ bool speciate(FluidState& st, double w, double k_d, double k_wc, double k_m, con
     }
     if (std::fabs(y[H2O] - previous) < 0.0001 * y[H2O]) return true;
     previous = y[H2O];
-    mrk_mix(st, kCoh);
     if (ratios != nullptr) {
-      phi[H2O] = phi[H2O] * ratios[0];
-      phi[CO2] = phi[CO2] * ratios[1];
-      phi[CH4] = phi[CH4] * ratios[2];
+      mrk_mix_hybrid(st, kCoh, ratios[0], ratios[1], ratios[2]);
+    } else {
+      mrk_mix(st, kCoh);
     }
   }
 }
@@ -186,9 +185,7 @@ void hocgra(FluidState& st, double& lnfo2) {
   const double k_d = std::exp(lnk_co2 - 2 * lnk_co) * p;
   const double k_wc = std::exp(lnk_w - lnk_co) * p;
   if (speciate(st, w, k_d, k_wc, k_m, ratios, " not converging in hocgra ")) results(st, lnfo2, lnk_co);
-  const auto& y = st.sp.y_sp;
-  st.res.vmol = st.res.vmol + st.hyb.dv_hs_mrk[1] * y[H2O] + st.hyb.dv_hs_mrk[2] * y[CO2] +
-                st.hyb.dv_hs_mrk[3] * y[CH4];
+  add_hybrid_volume(st);
 }
 
 void hocmrk(FluidState& st, double& lnfo2) {

@@ -58,11 +58,7 @@ namespace {
 void fill_species(SpeciesArray& y, const Coef& c) { species_from(y, c); }
 
 void update_phi(FluidState& st, const Setup& s) {
-  mrk_mix(st, kSpecies);
-  auto& phi = st.sp.phi_sp;
-  phi[H2O] = phi[H2O] * s.r_h2o;
-  phi[CO2] = phi[CO2] * s.r_co2;
-  phi[CH4] = phi[CH4] * s.r_ch4;
+  mrk_mix_hybrid(st, kSpecies, s.r_h2o, s.r_co2, s.r_ch4);
 }
 
 void results(FluidState& st, double& lnfo2, const Setup& s) {
@@ -72,8 +68,7 @@ void results(FluidState& st, double& lnfo2, const Setup& s) {
   st.res.lnf[1] = std::log(p * phi[H2O] * y[H2O]);
   st.res.lnf[2] = std::log(p * phi[CO2] * y[CO2]);
   lnfo2 = 2 * (st.res.lnf[1] - std::log(p * phi[H2] * y[H2]) - s.lnk_w);  // H2 + 1/2 O2 = H2O
-  const auto& dv = st.hyb.dv_hs_mrk;
-  st.res.vmol = st.res.vmol + dv[1] * y[H2O] + dv[2] * y[CO2] + dv[3] * y[CH4];
+  add_hybrid_volume(st);
 }
 
 bool meets_conditions(const FluidState& st) {
