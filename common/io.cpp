@@ -36,20 +36,21 @@ void Output::flush_or_stop() {
   if (!reported_) {
     reported_ = true;
     Output& console = console_ ? *console_ : *this;
-    freeform(console, {"cannot write " + name_});
-    console.flush();
+    fatal(console, "cannot write " + name_);
   }
+  throw FatalStop{};
+}
+
+void fatal(Output& console, std::string_view message) {
+  freeform(console, {message});
+  console.flush();
   throw FatalStop{};
 }
 
 OutputFile create_output(const WorkDir& dir, std::string_view name, Output& console) {
   OutputFile f;
   f.stream = dir.open_write(name);
-  if (!f.stream) {
-    freeform(console, {"cannot write " + std::string(name)});
-    console.flush();
-    throw FatalStop{};
-  }
+  if (!f.stream) fatal(console, "cannot write " + std::string(name));
   f.out = std::make_unique<Output>(*f.stream, std::string(name));
   f.out->set_console(&console);
   return f;

@@ -64,6 +64,12 @@ class Output {
   Output* console_ = nullptr;
 };
 
+class Output;
+// Writes `message` to the console as one free-form record and stops the
+// program (FatalStop), the console flushed: the end of every fatal input or
+// file error.
+[[noreturn]] void fatal(Output& console, std::string_view message);
+
 // An output file of the working folder: its stream and the buffered output
 // over it.
 struct OutputFile {

@@ -187,10 +187,7 @@ ReadStatus FreeFormReader::read(std::span<const Target> targets) {
 
 void FreeFormReader::read_or_stop(Output& console, std::span<const Target> targets) {
   ReadStatus st = read(targets);
-  if (st.ok()) return;
-  const std::string message = st.message();
-  freeform(console, {message});
-  throw FatalStop{};
+  if (!st.ok()) fatal(console, st.message());
 }
 
 namespace {

@@ -20,8 +20,7 @@ constexpr double kLn10S2 = 2.302585093;
 using common::Layout;
 
 [[noreturn]] void end_of_input(FluidState& st, const common::ReadStatus& status) {
-  common::freeform(*st.console, {status.message()});
-  throw common::FatalStop{};
+  common::fatal(*st.console, status.message());
 }
 
 void say(FluidState& st, const Layout& layout) { layout.write(*st.console, {}); }

@@ -46,9 +46,4 @@ void stop_with(FluidState& st, std::initializer_list<common::Value> items) {
   throw common::FatalStop{};
 }
 
-void model_missing(FluidState& st, std::string_view model) {
-  common::freeform(*st.console, {"model not built yet: ", model, ", EoS code ", st.eos_code});
-  throw common::FatalStop{};
-}
-
 }  // namespace fluidcalc

@@ -21,10 +21,3 @@ void warn(FluidState& st, int code, double real_value, int int_value, std::strin
 [[noreturn]] void stop_with(FluidState& st, std::initializer_list<common::Value> items);
 
 }  // namespace fluidcalc
-
-namespace fluidcalc {
-
-// Stop for an EoS code whose model this build does not have yet.
-[[noreturn]] void model_missing(FluidState& st, std::string_view model);
-
-}  // namespace fluidcalc

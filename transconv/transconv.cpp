@@ -32,15 +32,10 @@ std::string fit(std::string_view text, std::size_t width) {
   return s;
 }
 
-[[noreturn]] void fatal(common::Output& console, std::string_view text) {
-  common::freeform(console, {text});
-  throw common::FatalStop{};
-}
-
 [[noreturn]] void end_of_input(common::Output& console) {
   common::ReadStatus st;
   st.code = common::ReadStatus::Code::EndOfInput;
-  fatal(console, st.message());
+  common::fatal(console, st.message());
 }
 
 }  // namespace
@@ -101,12 +96,12 @@ ShortFormula parse_short_formula(std::string_view raw, const ElementList& elemen
         break;
       }
     }
-    if (close == 0) fatal(console, "bad format 2");
+    if (close == 0) common::fatal(console, "bad format 2");
     std::string coef;
     for (int e = open + 1; e < close && coef.size() < 3; ++e) coef.push_back(column(field, e));
     int n = 0;
     common::ReadStatus st = common::read_fixed_int(coef, n);
-    if (!st.ok()) fatal(console, st.message());
+    if (!st.ok()) common::fatal(console, st.message());
     if (n > 99) common::freeform(console, {" whopper"});
     f.amt[static_cast<std::size_t>(k)] += n;
     c = close + 1;
@@ -141,7 +136,7 @@ void convert_entries(const std::string& gott, common::Output& console, common::O
                                   &x[10], &x[11], &x[12], &x[13], &x[14], &x[15], &x[16]});
     int n_tr = 0;
     reader.read_or_stop(console, {&n_tr});
-    if (n_tr > kMaxTrans) fatal(console, "more than 3 transitions in an entry");
+    if (n_tr > kMaxTrans) common::fatal(console, "more than 3 transitions in an entry");
     std::array<std::array<double, 11>, kMaxTrans + 1> t{};  // [1..3][1..10]
     for (int i = 1; i <= n_tr; ++i) {
       auto& r = t[static_cast<std::size_t>(i)];
@@ -186,7 +181,7 @@ int run_transconv(std::istream& /*in*/, std::ostream& out, const common::WorkDir
   int status = 0;
   try {
     std::unique_ptr<std::istream> gott_file = dir.open_read("gott.dat");
-    if (!gott_file) fatal(console, "input error: cannot open gott.dat");
+    if (!gott_file) common::fatal(console, "input error: cannot open gott.dat");
     newdat = common::create_output(dir, "new.dat", console);
     junk = common::create_output(dir, "junk", console);
     const std::string gott{std::istreambuf_iterator<char>(*gott_file), std::istreambuf_iterator<char>()};

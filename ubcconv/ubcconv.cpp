@@ -35,13 +35,8 @@ const std::array<std::string, kGasSlots> kGasNames = {
 constexpr int kGasesSet = 5;
 const std::array<double, kGasSlots> kGasCrit{};
 
-[[noreturn]] void fatal(common::Output& console, std::string_view text) {
-  common::freeform(console, {text});
-  throw common::FatalStop{};
-}
-
 [[noreturn]] void input_error(common::Output& console, const common::ReadStatus& st) {
-  fatal(console, st.message());
+  common::fatal(console, st.message());
 }
 
 // Next data bank line as 100 columns; false at end of file.
@@ -109,7 +104,7 @@ void property_line(Converter& cv, std::string_view line, int p) {
     }
     case 't':
       if (k2 == '1' || k2 == '3' || k2 == '5') {
-        if (e.n_trans >= kMaxTrans) fatal(cv.console, "more than 3 transitions in one phase");
+        if (e.n_trans >= kMaxTrans) common::fatal(cv.console, "more than 3 transitions in one phase");
         const auto v = property_values(cv, line, 5);
         const int j = ++e.n_trans;
         auto& t = e.trans_rec[static_cast<std::size_t>(j)];
@@ -226,7 +221,7 @@ void read_bank_header(Converter& cv) {
   int n = 0;
   common::ReadStatus st = common::read_fixed_int(line.substr(0, 4), n);
   if (!st.ok()) input_error(cv.console, st);
-  if (n > kMaxElements) fatal(cv.console, "more than 40 elements in the data bank header");
+  if (n > kMaxElements) common::fatal(cv.console, "more than 40 elements in the data bank header");
   cv.table = ElementTable{};
   cv.table.n_elem = n;
   const int symbol_lines = (n - 1) / 7 + 1;  // integer division truncates toward zero
@@ -283,7 +278,7 @@ void ask_system(Converter& cv, common::LineInput& answer) {
   for (int i = 1; i <= cv.table.n_elem; ++i) {
     if (cv.sys_amt[static_cast<std::size_t>(i)] != 0) ++n_sys;
   }
-  if (n_sys > kMaxSystem) fatal(cv.console, "more than 15 elements in the system");
+  if (n_sys > kMaxSystem) common::fatal(cv.console, "more than 15 elements in the system");
 }
 
 void convert_bank(Converter& cv) {
@@ -376,7 +371,7 @@ int run_ubcconv(std::istream& in, std::ostream& out, const common::WorkDir& dir)
   int status = 0;
   try {
     std::unique_ptr<std::istream> bank_file = dir.open_read("ubcformat");
-    if (!bank_file) fatal(console, "input error: cannot open ubcformat");
+    if (!bank_file) common::fatal(console, "input error: cannot open ubcformat");
     errors = common::create_output(dir, "errors", console);
     newdat = common::create_output(dir, "new.dat", console);
 
