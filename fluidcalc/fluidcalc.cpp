@@ -19,9 +19,6 @@ namespace {
 
 constexpr std::string_view kResultFile = "zizeriza.out";
 
-// Species names in the column announcement, by species index.
-constexpr std::array<std::string_view, 11> kSpeciesName = {"",   "H2O", "CO2", "CO",  "CH4", "H2",
-                                                           "H2S", "O2",  "SO2", "COS", "UNK"};
 
 void announce_columns(common::Output& console, const ColumnSet& cs) {
   std::string line = " p(bar) T(C) ln(fO2) X(O)";
@@ -31,7 +28,7 @@ void announce_columns(common::Output& console, const ColumnSet& cs) {
       line += '0';
     } else {
       line += "y(";
-      line += kSpeciesName[cs.column[k]];
+      line += species_name(cs.column[k]);
       line += ')';
     }
   }
@@ -117,48 +114,6 @@ void run_grid(FluidState& st, const ColumnSet& cs, const Grid& grid, common::Out
       if (file.failed()) file.flush_or_stop();  // a full disk: stop, do not compute on
     }
   }
-}
-
-ColumnSet column_set(int eos_code) {
-  ColumnSet cs;
-  auto set = [&cs](std::string_view label, std::initializer_list<int> species, int n) {
-    cs.label = label;
-    int k = 0;
-    for (int s : species) cs.column[k++] = s;
-    cs.n = n;
-  };
-  switch (eos_code) {
-    case 7:
-    case 8:
-      set("log(fo2)", {H2O, CO2, CO, CH4, H2, H2S}, 8);
-      break;
-    case 9:
-    case 10:
-    case 11:
-      set("  X(O)  ", {H2O, CO2, CO, CH4, H2, H2S}, 8);
-      break;
-    case 12:
-      set("  X(O)  ", {H2O, CO2, CO, CH4, H2, H2S, O2, SO2, COS}, 12);
-      break;
-    case 16:
-      set("  X(O)  ", {H2O, H2, O2}, 6);
-      break;
-    case 17:
-      set("  X(O)  ", {H2O, H2, H2S, SO2}, 7);
-      break;
-    case 13:
-    case 15:
-      set(" X(H2)  ", {}, 3);
-      break;
-    default:
-      if (eos_code >= 19) {
-        set("  X(O)  ", {H2O, CO2, CO, CH4, H2, H2S, SO2, COS}, 11);
-      } else {
-        set(" X(CO2) ", {}, 3);
-      }
-      break;
-  }
-  return cs;
 }
 
 void clear_pure_co2(SpeciesArray& y, const ColumnSet& cs) {

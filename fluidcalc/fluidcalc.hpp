@@ -9,6 +9,7 @@
 #include "common/io.hpp"
 #include "common/read.hpp"
 
+#include "fluidcalc/state/columns.hpp"
 #include "fluidcalc/state/state.hpp"
 
 namespace fluidcalc {
@@ -19,17 +20,6 @@ inline constexpr double kLnfs2Start = -11511.774172453499;
 // Runs the whole program on the given console and working folder; returns
 // the exit status (0 normal end, 1 fatal stop).
 int run_fluidcalc(std::istream& in, std::ostream& out, const common::WorkDir& dir);
-
-// What the rows of an EoS code hold: the composition label of the
-// conditions prompt and the species columns after P, T, ln f(O2), X(O).
-// A column of 0 is a species that is never reported ("none").
-struct ColumnSet {
-  std::string_view label;      // 8 characters
-  std::array<int, 12> column{};  // species index, 0 for none; [0, n)
-  int n = 0;                   // column count, written to the file header
-  int m() const { return n - 3; }  // species cleared when the fluid is pure CO2
-};
-ColumnSet column_set(int eos_code);
 
 // A fluid reported as pure CO2 (y(CO2) exactly 1) has its other fractions
 // cleared: H2O and the species at column positions 3 to m. Models that fall

@@ -137,7 +137,7 @@ TEST(Fluidplot, ColumnChoicesThatCannotBeContoured) {
   EXPECT_EQ(r.status, 1);
   EXPECT_TRUE(has(r.out, "    7  0 (always 0)\n"));
   EXPECT_TRUE(has(r.out, " Cannot draw that: zizeriza.out has no species columns (EoS codes 0 to 6, 13 to\n"
-                         " 15, 18, 21 to 23).\n"));
+                         " 15, 18).\n"));
   EXPECT_TRUE(has(r.out, " Columns 1 and 2 are the axes of the map, try again...\n"));
   EXPECT_TRUE(has(r.out, " There is no column 13, try again...\n"));
   EXPECT_TRUE(has(r.out, " Column 7 is always 0 (no species), try again...\n"));

@@ -1,5 +1,7 @@
 #include "fluidplot/result_file.hpp"
 
+#include "fluidcalc/state/columns.hpp"
+
 #include <cmath>
 #include <cstdio>
 #include <istream>
@@ -82,30 +84,60 @@ bool blank(std::string_view s) {
 
 }  // namespace
 
+namespace {
+
+// The EoS codes of the menu that write n columns, as runs: "0 to 6, 13 to
+// 15, 18", "19, 20", "12".
+std::string codes_writing(int n) {
+  std::string out;
+  auto add = [&out](int first, int last) {
+    if (!out.empty()) out += ", ";
+    out += std::to_string(first);
+    if (last == first + 1) out += ", " + std::to_string(last);
+    if (last > first + 1) out += " to " + std::to_string(last);
+  };
+  int first = -1;
+  for (int code = 0; code <= 24; ++code) {
+    const bool writes = code <= 23 && fluidcalc::column_set(code).n == n;
+    if (writes && first < 0) first = code;
+    if (!writes && first >= 0) {
+      add(first, code - 1);
+      first = -1;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 bool column_info(int n, ColumnInfo& info) {
-  // The species column lists of fluidcalc, one per column count.
+  // What the codes that write n columns model; the columns themselves are
+  // fluidcalc's own column lists.
   static const struct {
     int n;
-    std::string_view codes, family;
-    std::vector<std::string> species;
-  } kLists[] = {
-      {3, "0 to 6, 13 to 15, 18, 21 to 23", "two-component H2O-CO2 or H2-H2O fluids", {"", "", ""}},
-      {6, "16", "H-O fluid", {"H2O", "H2", "O2", "", "", ""}},
-      {7, "17", "H-O-S fluid", {"H2O", "H2", "H2S", "SO2", "", "", ""}},
-      {8, "7 to 11", "graphite-saturated C-O-H fluids", {"H2O", "CO2", "CO", "CH4", "H2", "H2S", "", ""}},
-      {11, "19, 20", "C-O-H-S fluids at X(O) and X(S) or X(C)",
-       {"H2O", "CO2", "CO", "CH4", "H2", "H2S", "SO2", "COS", "", "", ""}},
-      {12, "12", "graphite-saturated C-O-H-S fluid",
-       {"H2O", "CO2", "CO", "CH4", "H2", "H2S", "O2", "SO2", "COS", "", "", ""}},
+    std::string_view family;
+  } kFamilies[] = {
+      {3, "two-component H2O-CO2 or H2-H2O fluids"},
+      {6, "H-O fluid"},
+      {7, "H-O-S fluid"},
+      {8, "graphite-saturated C-O-H fluids"},
+      {11, "C-O-H-S fluids at X(O) and X(S) or X(C)"},
+      {12, "graphite-saturated C-O-H-S fluid"},
   };
-  for (const auto& l : kLists) {
-    if (l.n != n) continue;
+  for (const auto& f : kFamilies) {
+    if (f.n != n) continue;
     info.n = n;
-    info.codes = l.codes;
-    info.family = l.family;
-    info.species = l.species;
+    info.codes = codes_writing(n);
+    info.family = f.family;
+    info.species.clear();
+    for (int code = 0; code <= 23; ++code) {
+      const fluidcalc::ColumnSet cs = fluidcalc::column_set(code);
+      if (cs.n != n) continue;
+      for (int k = 0; k < n; ++k) info.species.emplace_back(fluidcalc::species_name(cs.column[k]));
+      break;
+    }
     info.names = {"p(bar)", "T(C)", "ln(fO2)", "X(O)"};
-    for (const std::string& s : l.species) info.names.push_back(s.empty() ? "0" : "y(" + s + ")");
+    for (const std::string& s : info.species) info.names.push_back(s.empty() ? "0" : "y(" + s + ")");
     return true;
   }
   return false;

@@ -16,7 +16,7 @@ struct ColumnInfo {
   int n = 0;                        // columns after p, T, ln f(O2), X(O)
   std::vector<std::string> names;   // all 4 + n: "p(bar)", ..., "y(H2O)", "0"
   std::vector<std::string> species; // per species column: "H2O", ... or "" for none
-  std::string_view codes;           // the EoS codes that write n columns: "7 to 11"
+  std::string codes;                // the EoS codes that write n columns: "7 to 11"
   std::string_view family;          // what those codes model
   // "EoS code 12" or "EoS codes 7 to 11"
   std::string eos() const;

@@ -2,7 +2,7 @@
 #   gnuplot zizeriza.gp
 # in this folder to redraw zizeriza.svg and zizeriza.png.
 # Contour map of column 6, y(CO2), over the p-T grid.
-# zizeriza.out: 11 columns after X(O), from EoS codes 19, 20 (C-O-H-S fluids at X(O) and X(S) or X(C));
+# zizeriza.out: 11 columns after X(O), from EoS codes 19 to 23 (C-O-H-S fluids at X(O) and X(S) or X(C));
 # grid of 2 temperatures x 2 pressures, 4 rows.
 # Missing values (NaN, Infinity or asterisks in zizeriza.out) are written as NaN:
 # gnuplot leaves those nodes out and breaks lines and surfaces there. NaN is
@@ -42,7 +42,7 @@ plot $contours using 1:2:3 every 20::5 with table
 unset table
 set surface explicit  # lines along each contour only, no mesh across them
 
-set title "y(CO_2) over the p-T grid (EoS codes 19, 20)"
+set title "y(CO_2) over the p-T grid (EoS codes 19 to 23)"
 set xlabel "T (°C)"
 set ylabel "p (bar)"
 set cblabel "y(CO_2)"
