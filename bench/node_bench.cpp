@@ -1,23 +1,19 @@
-// Cost of one grid node of every EoS code: the model call alone, through the
-// dispatcher, at a few representative conditions; and the model calls of a
-// whole grid, to set against the end-to-end time of the same grid.
+// Cost of one grid node of every EoS code at a few representative conditions:
+// the model call alone, through the dispatcher (node/...), and the same node
+// through the library's Fluid::evaluate with its whole result (evaluate/...);
+// and the model calls of a whole grid, to set against the end-to-end time of
+// the same grid.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <ostream>
-#include <streambuf>
 #include <string>
 
-#include "fluidcalc/fluidcalc.hpp"
+#include <vector>
+
 #include "fluidcalc/state/dispatch.hpp"
+#include "fluidsuite/fluid.hpp"
 
 namespace {
-
-// Discards everything: models that print notices do not time the console.
-struct NullBuf : std::streambuf {
-  int overflow(int c) override { return c; }
-  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
-};
 
 struct Setting {
   int code;
@@ -27,35 +23,52 @@ struct Setting {
   double xaux = 0;
 };
 
-// A fluid state as the dialogue leaves it for the setting; messages are
-// discarded.
+// One model call as the grid makes it: a fresh record per call, the
+// settings as the dialogue leaves them; notices are dropped after each call.
 struct Bench {
-  NullBuf null;
-  std::ostream os{&null};
-  common::Output console{os};
-  fluidcalc::FluidState st{console};
-  double lnfo2 = 0, lnfs2 = fluidcalc::kLnfs2Start;
-  explicit Bench(const Setting& s) {
-    st.eos_code = s.code;
-    st.buf.buf_choice = s.buf_choice;
-    st.buf.buf_param = s.buf_param;
-    st.buf.xaux = s.xaux;
+  const fluidcalc::ModelSpec& spec;
+  fluidcalc::BufferSettings buf;
+  fluidcalc::ModelMemory mem;
+  std::vector<fluidsuite::Notice> notices;
+  fluidcalc::SpeciesArray y{};
+  explicit Bench(const Setting& s) : spec(fluidcalc::model_spec(s.code)) {
+    buf.buf_choice = s.buf_choice;
+    buf.buf_param = s.buf_param;
+    buf.xaux = s.xaux;
   }
   void at(double p, double t, double xcomp) {
-    st.cond.pres = p;
-    st.cond.temp = t;
-    st.cond.xcomp = xcomp;
-    fluidcalc::eos_dispatch(st, lnfo2, lnfs2);
-    if (console.buffer().size() > 4096) console.buffer().clear();
+    notices.clear();
+    fluidcalc::Report report(notices);
+    fluidcalc::Eval e(report);
+    e.lnfs2 = fluidcalc::kLnfs2Start;
+    fluidcalc::eval_node(spec, {p, t, xcomp}, buf, mem, e);
+    y = e.sp.y_sp;
   }
 };
+
+fluidsuite::Setup setup_of(const Setting& s) {
+  fluidsuite::ModelSettings m;
+  m.buffer_choice = s.buf_choice;
+  m.buffer_parameter = s.buf_param;
+  m.auxiliary = s.xaux;
+  return fluidsuite::Setup::from_settings(s.code, m);
+}
 
 void node(benchmark::State& bs, Setting s, double p, double t) {
   Bench b(s);
   for (auto _ : bs) {
     b.at(p, t, s.xcomp);
-    benchmark::DoNotOptimize(b.st.res);
-    benchmark::DoNotOptimize(b.st.sp.y_sp);
+    benchmark::DoNotOptimize(b.y);
+  }
+}
+
+// The same node through the library's public call, with its result.
+void evaluate(benchmark::State& bs, Setting s, double p, double t) {
+  fluidsuite::Fluid fluid(setup_of(s));
+  fluidsuite::Result r;
+  for (auto _ : bs) {
+    fluid.evaluate(p, t, s.xcomp, r);
+    benchmark::DoNotOptimize(r);
   }
 }
 
@@ -87,7 +100,7 @@ void grid_code0(benchmark::State& bs) {
       for (int j = 0; j < n; ++j) {
         p = p + 1;
         b.at(p, t, 0.3);
-        benchmark::DoNotOptimize(b.st.sp.y_sp);
+        benchmark::DoNotOptimize(b.y);
       }
     }
   }
@@ -97,8 +110,9 @@ void grid_code0(benchmark::State& bs) {
 int register_all() {
   for (const Setting& s : kSettings) {
     for (const auto& pt : kPoints) {
-      const std::string name = "node/code" + std::to_string(s.code) + "/" + pt.name;
-      benchmark::RegisterBenchmark(name.c_str(), node, s, pt.p, pt.t);
+      const std::string name = "code" + std::to_string(s.code) + "/" + pt.name;
+      benchmark::RegisterBenchmark(("node/" + name).c_str(), node, s, pt.p, pt.t);
+      benchmark::RegisterBenchmark(("evaluate/" + name).c_str(), evaluate, s, pt.p, pt.t);
     }
   }
   // The middle of bench/grid.sh's code-0 grid.

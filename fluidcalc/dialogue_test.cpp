@@ -25,7 +25,7 @@ const std::string kEof = " input error: end of input\n";
 // whether the dialogue consumed exactly its answers.
 struct Session {
   explicit Session(const std::string& script)
-      : in(script + "SENTINEL\n"), console(out), lines(in), reader(lines), st(console) {}
+      : in(script + "SENTINEL\n"), console(out), lines(in), reader(lines), io{reader, console} {}
   std::string text() {
     console.flush();
     return out.str();
@@ -49,7 +49,8 @@ struct Session {
   common::Output console;
   common::LineInput lines;
   common::FreeFormReader reader;
-  FluidState st;
+  Console io;
+  Answers st;
 };
 
 int count(const std::string& text, const std::string& what) {
@@ -61,17 +62,17 @@ int count(const std::string& text, const std::string& what) {
 TEST(InputRetry, MessageOnlyForNonZeroStatus) {
   Session s("");
   int status = 0;
-  EXPECT_EQ(input_retry(s.st, status), 0);
+  EXPECT_EQ(input_retry(s.console, status), 0);
   EXPECT_EQ(s.text(), "");
   status = 7;
-  EXPECT_EQ(input_retry(s.st, status), 1);
+  EXPECT_EQ(input_retry(s.console, status), 1);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(s.text(), kRetry);
 }
 
 TEST(Rfluid, MenuLayout) {
   Session s("0\n");
-  rfluid(s.st, s.reader);
+  rfluid(s.st, s.io);
   const std::string t = s.text();
   std::istringstream lines(t);
   std::string line;
@@ -109,7 +110,7 @@ class RfluidPaths : public ::testing::TestWithParam<DialogueCase> {};
 TEST_P(RfluidPaths, LeavesSettings) {
   const DialogueCase& c = GetParam();
   Session s(c.script);
-  rfluid(s.st, s.reader);
+  rfluid(s.st, s.io);
   const std::string t = s.text();
   EXPECT_EQ(s.st.eos_code, c.eos_code);
   EXPECT_EQ(s.st.buf.buf_choice, c.buf_choice);
@@ -149,6 +150,10 @@ INSTANTIATE_TEST_SUITE_P(
                      std::log(0.5), 1, 0, 1, 0},
         DialogueCase{"code10_activity_letter", "10\nn\ny\nabc\ny\nn\n", 10, 1, 0, 0, 1, 1, 1,
                      0},
+        // A rejected activity is never used: after a failed read the
+        // questions come again, and answered N the activity is still 1.
+        DialogueCase{"code10_rejected_activity_then_letter", "10\nn\ny\n-1\nabc\nn\nn\n", 10, 1, 0,
+                     0, 0, 1, 1, 0},
         DialogueCase{"code11_activity_not_positive", "11\nn\ny\n0\n-1\n0.25\n", 11, 1, 0,
                      std::log(0.25), 0, 0, 1, 0},
         DialogueCase{"code12_fs2", "12\n3\n-2\nn\nn\n", 12, 3, -2 * kLn10S2, 0, 0, 0, 1, 0},
@@ -163,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Rfluid, OxygenBufferUserEquationTranscript) {
   Session s("8\ny\n5\n1, 2\n\n3 4 5\ny\n-1\ny\ny\n2\n");
-  rfluid(s.st, s.reader);
+  rfluid(s.st, s.io);
   EXPECT_EQ(s.after_menu(),
             " Modify default buffer (max H2O) (Y/N)? \n"
             " Select buffer: \n"
@@ -189,7 +194,7 @@ TEST(Rfluid, OxygenBufferUserEquationTranscript) {
 
 TEST(Rfluid, Buffer6WarnsAndAsksAgain) {
   Session s("8\ny\n6\nn\nn\nn\n");
-  rfluid(s.st, s.reader);
+  rfluid(s.st, s.io);
   const std::string menu =
       " Select buffer: \n"
       " 1 - aQFM, Holland & Powell, 298-1200K\n"
@@ -207,7 +212,7 @@ TEST(Rfluid, Buffer6WarnsAndAsksAgain) {
 
 TEST(Rfluid, SulphurThenGraphiteTranscript) {
   Session s("12\n2\n1.0039\n0\n1.0038\nn\ny\nx\nn\nn\n");
-  rfluid(s.st, s.reader);
+  rfluid(s.st, s.io);
   const std::string range = " Fe/S of pyrrhotite must be above 0 and at most 1.0038, try again...\n";
   const std::string dependent =
       " Compute f(H2) & f(O2) as the dependent fugacities\n"
@@ -228,7 +233,7 @@ TEST(Rfluid, SulphurThenGraphiteTranscript) {
 
 TEST(Rfluid, GraphiteActivityAboveZeroOnly) {
   Session s("10\nn\ny\n0\n-0.5\n1e-3\n");
-  rfluid(s.st, s.reader);
+  rfluid(s.st, s.io);
   const std::string range = " Graphite activity must be above 0, try again...\n";
   EXPECT_EQ(s.after_menu(),
             " Compute f(H2) & f(O2) as the dependent fugacities\n"
@@ -241,12 +246,12 @@ TEST(Rfluid, GraphiteActivityAboveZeroOnly) {
 
 TEST(Rfluid, SecondCompositionPrompts) {
   Session s19("19\n1\n0.4\n");
-  rfluid(s19.st, s19.reader);
+  rfluid(s19.st, s19.io);
   EXPECT_EQ(s19.after_menu(),
             " Choose a buffer:\n  1 - Pyrite + Pyrrhotite\n  2 - Pyrrhotite\n  3 - f(S2) \n"
             " Enter X(S), i.e., {n(S)/[n(S) + n(C)]}: \n");
   Session s20("20\n3\n-1.5\n0.2\n");
-  rfluid(s20.st, s20.reader);
+  rfluid(s20.st, s20.io);
   EXPECT_EQ(s20.after_menu(),
             " Choose a buffer:\n  1 - Pyrite + Pyrrhotite\n  2 - Pyrrhotite\n  3 - f(S2) \n"
             " Enter log10[f(S2)]: \n"
@@ -260,7 +265,7 @@ TEST(Rfluid, StartsFromDefaults) {
   s.st.buf.buf_choice = 4;
   s.st.buf.buf_param = 9;
   s.st.buf.xaux = 3;
-  rfluid(s.st, s.reader);
+  rfluid(s.st, s.io);
   EXPECT_EQ(s.st.buf.buf_choice, 1);
   EXPECT_EQ(s.st.buf.buf_param, 0);
   EXPECT_EQ(s.st.buf.xaux, 0);
@@ -281,8 +286,9 @@ TEST(Rfluid, EndOfInputAtEveryPrompt) {
     common::Output console(out);
     common::LineInput lines(in);
     common::FreeFormReader reader(lines);
-    FluidState st(console);
-    EXPECT_THROW(rfluid(st, reader), common::FatalStop) << script;
+    Console io{reader, console};
+    Answers st;
+    EXPECT_THROW(rfluid(st, io), common::FatalStop) << script;
     console.flush();
     const std::string t = out.str();
     ASSERT_GE(t.size(), kEof.size());
@@ -298,7 +304,7 @@ TEST(ConditionsPrompt, CompositionLabelPrompt) {
   Session s("1000, 800,0.3\n");
   s.st.eos_code = 0;
   int done = 0;
-  EXPECT_TRUE(conditions_prompt(s.st, s.reader, " X(CO2) ", done));
+  EXPECT_TRUE(conditions_prompt(s.st, s.io, done));
   EXPECT_EQ(s.text(), kQuit + "\n Enter p(bar), T(K),  X(CO2) : \n");
   EXPECT_EQ(s.st.cond.pres, 1000);
   EXPECT_EQ(s.st.cond.temp, 800);
@@ -314,7 +320,7 @@ TEST(ConditionsPrompt, PressureTemperatureOnlyCodes) {
     s.st.buf.buf_choice = 2;
     s.st.cond.xcomp = 0.4;
     int done = 0;
-    EXPECT_TRUE(conditions_prompt(s.st, s.reader, "log(fo2)", done));
+    EXPECT_TRUE(conditions_prompt(s.st, s.io, done));
     EXPECT_EQ(s.text(), kQuit + "\n Enter p(bar), T(K): \n" + kRetry + "\n Enter p(bar), T(K): \n")
         << code;
     EXPECT_EQ(s.st.cond.xcomp, 1);
@@ -330,7 +336,7 @@ TEST(ConditionsPrompt, ConstantFo2RetryAsksForLogFo2) {
   s.st.buf.buf_choice = 3;
   s.st.buf.buf_param = 5;
   int done = 0;
-  EXPECT_TRUE(conditions_prompt(s.st, s.reader, "log(fo2)", done));
+  EXPECT_TRUE(conditions_prompt(s.st, s.io, done));
   EXPECT_EQ(s.text(),
             kQuit + "\n Enter p(bar), T(K): \n" + kRetry + "\n Enter p(bar), T(K), log(fo2): \n");
   EXPECT_EQ(s.st.cond.xcomp, -20);
@@ -342,14 +348,14 @@ TEST(ConditionsPrompt, SecondCompositionCodesOverwriteXaux) {
   s19.st.eos_code = 19;
   s19.st.buf.xaux = 0.9;
   int done = 0;
-  EXPECT_TRUE(conditions_prompt(s19.st, s19.reader, "  X(O)  ", done));
+  EXPECT_TRUE(conditions_prompt(s19.st, s19.io, done));
   EXPECT_EQ(s19.text(), kQuit + "\n Enter p(bar), T(K), X(O), X(S): \n");
   EXPECT_EQ(s19.st.buf.xaux, 0.25);
   EXPECT_EQ(s19.st.cond.xcomp, 0.4);
 
   Session s20("1000 800\n0.4 q\n1000 800 0.3 0.05\n");
   s20.st.eos_code = 20;
-  EXPECT_TRUE(conditions_prompt(s20.st, s20.reader, "  X(O)  ", done));
+  EXPECT_TRUE(conditions_prompt(s20.st, s20.io, done));
   EXPECT_EQ(s20.text(), kQuit + "\n Enter p(bar), T(K), X(O), X(C): \n" + kRetry +
                             "\n Enter p(bar), T(K), X(O), X(C): \n");
   EXPECT_EQ(s20.st.buf.xaux, 0.05);
@@ -359,11 +365,11 @@ TEST(ConditionsPrompt, SecondCompositionCodesOverwriteXaux) {
 TEST(ConditionsPrompt, ZeroPressureQuits) {
   Session s("0 800 0.5\n");
   int done = 0;
-  EXPECT_FALSE(conditions_prompt(s.st, s.reader, " X(CO2) ", done));
+  EXPECT_FALSE(conditions_prompt(s.st, s.io, done));
   Session neg("-0.0 800 0.5\n");
-  EXPECT_FALSE(conditions_prompt(neg.st, neg.reader, " X(CO2) ", done));
+  EXPECT_FALSE(conditions_prompt(neg.st, neg.io, done));
   Session tiny("1e-300 800 0.5\n");
-  EXPECT_TRUE(conditions_prompt(tiny.st, tiny.reader, " X(CO2) ", done));
+  EXPECT_TRUE(conditions_prompt(tiny.st, tiny.io, done));
 }
 
 TEST(ConditionsPrompt, EndOfInputIsFatal) {
@@ -373,9 +379,10 @@ TEST(ConditionsPrompt, EndOfInputIsFatal) {
     common::Output console(out);
     common::LineInput lines(in);
     common::FreeFormReader reader(lines);
-    FluidState st(console);
+    Console io{reader, console};
+    Answers st;
     int done = 0;
-    EXPECT_THROW(conditions_prompt(st, reader, " X(CO2) ", done), common::FatalStop);
+    EXPECT_THROW(conditions_prompt(st, io, done), common::FatalStop);
     console.flush();
     const std::string t = out.str();
     EXPECT_EQ(t.substr(t.size() - kEof.size()), kEof) << script;

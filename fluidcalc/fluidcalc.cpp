@@ -1,17 +1,16 @@
 #include "fluidcalc/fluidcalc.hpp"
 
-#include <cmath>
+#include <algorithm>
 #include <istream>
-#include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 
 #include "common/format.hpp"
-#include "common/read.hpp"
+#include "fluidsuite/fluid.hpp"
 
-#include "fluidcalc/dialogue.hpp"
-#include "fluidcalc/state/dispatch.hpp"
-#include "fluidcalc/state/state.hpp"
+#include "fluidcalc/messages.hpp"
+#include "fluidcalc/state/columns.hpp"
 
 namespace fluidcalc {
 
@@ -19,16 +18,15 @@ namespace {
 
 constexpr std::string_view kResultFile = "zizeriza.out";
 
-
-void announce_columns(common::Output& console, const ColumnSet& cs) {
+void announce_columns(common::Output& console, const ModelSpec& m) {
   std::string line = " p(bar) T(C) ln(fO2) X(O)";
-  for (int k = 0; k < cs.n; ++k) {
+  for (int k = 0; k < m.n; ++k) {
     line += ' ';
-    if (cs.column[k] == 0) {
+    if (m.column[k] == 0) {
       line += '0';
     } else {
       line += "y(";
-      line += species_name(cs.column[k]);
+      line += species_name(m.column[k]);
       line += ')';
     }
   }
@@ -37,106 +35,97 @@ void announce_columns(common::Output& console, const ColumnSet& cs) {
   console.put('\n');
 }
 
+// The notice of an axis without nodes, or none.
+std::string_view axis_notice(fluidsuite::AxisCount::Fault f) {
+  using Fault = fluidsuite::AxisCount::Fault;
+  switch (f) {
+    case Fault::no_nodes: return "grid has no nodes: steps must be positive and maxima not below minima";
+    case Fault::not_positive: return "grid has no nodes: pressures and temperatures must be above 0";
+    case Fault::too_many: return "grid has too many nodes: at most 2147483647 along each axis";
+    case Fault::none: break;
+  }
+  return {};
+}
+
+fluidsuite::ModelSettings model_settings(const BufferSettings& b) {
+  fluidsuite::ModelSettings s;
+  s.buffer_choice = b.buf_choice;
+  s.buffer_parameter = b.buf_param;
+  s.auxiliary = b.xaux;
+  s.dependent_h2_o2 = b.dep_h2_o2 == 1;
+  for (int k = 0; k < 5; ++k) s.buffer_equation[k] = b.buf_coef[k + 1];
+  return s;
+}
+
 }  // namespace
 
-bool prepare_run(FluidState& st, common::FreeFormReader& in, common::Output& console,
-                 common::Output& file, ColumnSet& cs, Grid& grid) {
+bool prepare_run(Console& io, common::Output& file, Run& run) {
+  common::Output& console = io.out;
+  Answers& a = run.answers;
   common::freeform(console, {"Output will be written to file zizeriza.out"});
-  st.buf.xaux = 0;
-  st.sp.y_sp.fill(0);
 
-  rfluid(st, in);
-  cs = column_set(st.eos_code);
-  announce_columns(console, cs);
+  rfluid(a, io);
+  const ModelSpec& m = model_spec(a.eos_code);
+  announce_columns(console, m);
 
   int pt_prompt_done = 0;
-  if (!conditions_prompt(st, in, cs.label, pt_prompt_done)) return false;  // zero pressure: quit
+  if (!conditions_prompt(a, io, pt_prompt_done)) return false;  // zero pressure: quit
 
-  double pmax = 0, tmax = 0;
+  double pmin = 0, pmax = 0, dp = 0, tmin = 0, tmax = 0, dt = 0;
   common::freeform(console, {"enter pmin, pmax, dp, xo"});
   console.flush();
-  in.read_or_stop(console, {&grid.pmin, &pmax, &grid.dp, &st.cond.xcomp});
+  io.in.read_or_stop(console, {&pmin, &pmax, &dp, &run.x});
   common::freeform(console, {"enter tmin, tmax, dt"});
   console.flush();
-  in.read_or_stop(console, {&grid.tmin, &tmax, &grid.dt});
+  io.in.read_or_stop(console, {&tmin, &tmax, &dt});
 
-  const AxisCount t_axis = axis_count(grid.tmin, tmax, grid.dt);
-  const AxisCount p_axis = axis_count(grid.pmin, pmax, grid.dp);
-  grid.nt = t_axis.count;
-  grid.np = p_axis.count;
+  run.grid = fluidsuite::make_grid(pmin, pmax, dp, tmin, tmax, dt);
+  const fluidsuite::Grid& g = run.grid;
+  common::freeform(file, {m.n});
+  common::freeform(file, {g.dt, g.dp, g.tmin, g.pmin});
+  common::freeform(file, {g.nt, g.np});
 
-  common::freeform(file, {cs.n});
-  common::freeform(file, {grid.dt, grid.dp, grid.tmin, grid.pmin});
-  common::freeform(file, {grid.nt, grid.np});
-
-  using Fault = AxisCount::Fault;
-  if (t_axis.fault == Fault::NoNodes || p_axis.fault == Fault::NoNodes)
-    common::freeform(console, {"grid has no nodes: steps must be positive and maxima not below minima"});
-  if (t_axis.fault == Fault::TooMany || p_axis.fault == Fault::TooMany)
-    common::freeform(console, {"grid has too many nodes: at most 2147483647 along each axis"});
-  return grid.nt > 0 && grid.np > 0;
+  // One notice per fault, the temperature axis's first.
+  const std::string_view t_notice = axis_notice(g.t_fault), p_notice = axis_notice(g.p_fault);
+  if (!t_notice.empty()) common::freeform(console, {t_notice});
+  if (!p_notice.empty() && p_notice != t_notice) common::freeform(console, {p_notice});
+  return g.nt > 0 && g.np > 0;
 }
 
-void run_grid(FluidState& st, const ColumnSet& cs, const Grid& grid, common::Output& console,
-              common::Output& file, double& lnfo2, double& lnfs2) {
+void run_grid(const Run& run, common::Output& console, common::Output& file) {
   static const common::Layout kRow("(20(G12.6,1X))");
+  const Answers& a = run.answers;
+  if (a.eos_code == 14) {
+    // No model: the first node stops the run, as the dispatcher has it.
+    const double x = run.x > 1 ? 1 : run.x < 0 ? 0 : run.x;
+    console.write(error_text(999, x, 0, "NOGGY"));
+    throw common::FatalStop{};
+  }
+  fluidsuite::Fluid fluid(fluidsuite::Setup::from_settings(a.eos_code, model_settings(a.buf)));
+
   common::Value row[16] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0,
                            0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
-  const std::span<const common::Value> values(row, static_cast<std::size_t>(4 + cs.n));
-  SpeciesArray& y = st.sp.y_sp;
-  Conditions& c = st.cond;
+  const int n = model_spec(a.eos_code).n;
+  const std::span<const common::Value> values(row, static_cast<std::size_t>(4 + n));
   std::string line;  // one row, formatted once for both outputs
   line.reserve(256);
-
-  // Both coordinates advance by repeated addition of the step to the value
-  // held in the state.
-  c.temp = grid.tmin - grid.dt;
-  for (int i = 0; i < grid.nt; ++i) {
-    c.temp = c.temp + grid.dt;
-    c.pres = grid.pmin - grid.dp;
-    for (int j = 0; j < grid.np; ++j) {
-      c.pres = c.pres + grid.dp;
-      eos_dispatch(st, lnfo2, lnfs2);
-
-      clear_pure_co2(y, cs);
-      const double xo_out = xo_fraction(y);
-
-      row[0] = c.pres;
-      row[1] = c.temp - sp(273.15f);
-      row[2] = lnfo2;
-      row[3] = xo_out;
-      for (int k = 0; k < cs.n; ++k) row[4 + k] = cs.column[k] == 0 ? 0.0 : y[cs.column[k]];
-      // The same bytes go to both: formatted once.
-      line.clear();
-      kRow.write(line, values);
-      console.write(line);
-      file.write(line);
-      if (file.failed()) file.flush_or_stop();  // a full disk: stop, do not compute on
-    }
-  }
-}
-
-void clear_pure_co2(SpeciesArray& y, const ColumnSet& cs) {
-  if (y[CO2] != 1) return;
-  for (int pos = 3; pos <= cs.m(); ++pos)
-    if (cs.column[pos - 1] != 0) y[cs.column[pos - 1]] = 0;
-  y[H2O] = 0;
-}
-
-double xo_fraction(const SpeciesArray& y) {
-  const double o = y[H2O] + 2 * y[CO2] + y[CO] + 2 * y[O2] + 2 * y[SO2] + y[COS];
-  const double h = 2 * (y[H2O] + y[H2] + y[H2S]) + 4 * y[CH4];
-  return o / (o + h);
-}
-
-AxisCount axis_count(double min, double max, double step) {
-  using Fault = AxisCount::Fault;
-  if (!std::isfinite(min) || !std::isfinite(max) || !std::isfinite(step) || step <= 0 ||
-      max < min)
-    return {0, Fault::NoNodes};
-  const double q = (max - min) / step + 1;
-  if (!std::isfinite(q) || q >= 2147483648.0) return {0, Fault::TooMany};
-  return {static_cast<int>(q), Fault::None};  // q >= 1: truncation toward zero
+  fluidsuite::run_grid(fluid, run.grid, run.x, [&](const fluidsuite::Node& node, const fluidsuite::Result& r) {
+    for (const fluidsuite::Notice& notice : r.notices)
+      if (notice.console) console.write(notice.text);
+    if (r.status == fluidsuite::Status::stopped) throw common::FatalStop{};
+    row[0] = node.p;
+    row[1] = node.t - sp(273.15f);
+    row[2] = r.row.ln_fo2;
+    row[3] = r.row.x_o;
+    for (int k = 0; k < n; ++k) row[4 + k] = r.row.y[k];
+    // The same bytes go to both: formatted once.
+    line.clear();
+    kRow.write(line, values);
+    console.write(line);
+    file.write(line);
+    if (file.failed()) file.flush_or_stop();  // a full disk: stop, do not compute on
+    return true;
+  });
 }
 
 int run_fluidcalc(std::istream& in, std::ostream& out, const common::WorkDir& dir) {
@@ -144,17 +133,13 @@ int run_fluidcalc(std::istream& in, std::ostream& out, const common::WorkDir& di
   common::OutputFile file;
   common::LineInput lines(in);
   common::FreeFormReader reader(lines);
+  Console io{reader, console};
 
-  FluidState st(console);
-  double lnfo2 = 0;
-  double lnfs2 = kLnfs2Start;
   int status = 0;
   try {
     file = common::create_output(dir, kResultFile, console);
-    ColumnSet cs;
-    Grid grid;
-    if (prepare_run(st, reader, console, *file.out, cs, grid))
-      run_grid(st, cs, grid, console, *file.out, lnfo2, lnfs2);
+    Run run;
+    if (prepare_run(io, *file.out, run)) run_grid(run, console, *file.out);
     file.out->flush_or_stop();  // reports a file that lost output
   } catch (const common::FatalStop& stop) {
     // Keep the rows written so far; say so when even they were lost.

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "common/format.hpp"
+#include "fluidcalc/state/columns.hpp"
+#include "fluidcalc/state/dispatch.hpp"
 
 namespace fluidcalc {
 namespace {
@@ -63,48 +65,12 @@ TEST(ColumnSet, LabelsAndColumnsPerCode) {
   }
 }
 
-TEST(AxisCount, TruncationAndDegenerateGrids) {
-  using F = AxisCount::Fault;
-  const double inf = std::numeric_limits<double>::infinity();
-  const double nan = std::numeric_limits<double>::quiet_NaN();
-  struct Case {
-    double min, max, step;
-    int count;
-    F fault;
-  };
-  const Case cases[] = {
-      {600, 1000, 150, 3, F::None},   // 600, 750, 900
-      {600, 1000, 100, 5, F::None},
-      {800, 800, 50, 1, F::None},     // min = max
-      {600, 1000, 5000, 1, F::None},  // step beyond the range
-      {0.1, 1.0, 0.1, 10, F::None},
-      {-500, 500, 250, 5, F::None},
-      {600, 1000, 0, 0, F::NoNodes},
-      {600, 1000, -50, 0, F::NoNodes},
-      {1000, 600, 50, 0, F::NoNodes},
-      {1000, 600, -50, 0, F::NoNodes},
-      {nan, 1000, 50, 0, F::NoNodes},
-      {600, inf, 50, 0, F::NoNodes},
-      {600, 1000, nan, 0, F::NoNodes},
-      {600, 1000, inf, 0, F::NoNodes},
-      {0, 2147483646, 1, 2147483647, F::None},
-      {0, 2147483647, 1, 0, F::TooMany},
-      {-1e308, 1e308, 1, 0, F::TooMany},  // the range itself overflows
-      {0, 1, 1e-320, 0, F::TooMany},
-  };
-  for (const Case& c : cases) {
-    const AxisCount a = axis_count(c.min, c.max, c.step);
-    EXPECT_EQ(a.count, c.count) << c.min << " " << c.max << " " << c.step;
-    EXPECT_EQ(a.fault, c.fault) << c.min << " " << c.max << " " << c.step;
-  }
-}
-
 TEST(Rows, PureCo2ClearsOnlyPositionsThreeToM) {
   SpeciesArray y{};
   for (int i = 1; i <= 10; ++i) y[i] = 0.01 * i;
   y[CO2] = 1;
   SpeciesArray coh = y;
-  clear_pure_co2(coh, column_set(8));  // H2O, CO, CH4, H2 cleared; H2S kept (m = 5)
+  clear_pure_co2(model_spec(8), coh);  // H2O, CO, CH4, H2 cleared; H2S kept (m = 5)
   EXPECT_EQ(coh[H2O], 0);
   EXPECT_EQ(coh[CO2], 1);
   EXPECT_EQ(coh[CO], 0);
@@ -114,24 +80,24 @@ TEST(Rows, PureCo2ClearsOnlyPositionsThreeToM) {
   EXPECT_EQ(coh[O2], y[O2]);
 
   SpeciesArray cohs = y;
-  clear_pure_co2(cohs, column_set(12));
+  clear_pure_co2(model_spec(12), cohs);
   for (int i : {H2O, CO, CH4, H2, H2S, O2, SO2, COS}) EXPECT_EQ(cohs[i], 0) << i;
   EXPECT_EQ(cohs[UNK], y[UNK]);
 
   SpeciesArray ho = y;
-  clear_pure_co2(ho, column_set(16));  // H2O, H2, O2: only O2 is at position 3
+  clear_pure_co2(model_spec(16), ho);  // H2O, H2, O2: only O2 is at position 3
   EXPECT_EQ(ho[H2O], 0);
   EXPECT_EQ(ho[H2], y[H2]);
   EXPECT_EQ(ho[O2], 0);
 
   SpeciesArray binary = y;
-  clear_pure_co2(binary, column_set(0));  // m = 0: only H2O
+  clear_pure_co2(model_spec(0), binary);  // m = 0: only H2O
   EXPECT_EQ(binary[H2O], 0);
   EXPECT_EQ(binary[CO], y[CO]);
 
   SpeciesArray almost = y;
   almost[CO2] = 0.9999999999999999;
-  clear_pure_co2(almost, column_set(8));
+  clear_pure_co2(model_spec(8), almost);
   EXPECT_EQ(almost, ([&] { SpeciesArray a = y; a[CO2] = 0.9999999999999999; return a; })());
 }
 
@@ -265,11 +231,20 @@ TEST(RunFluidcalc, GridWithoutNodes) {
   };
   const char* none = " grid has no nodes: steps must be positive and maxima not below minima\n";
   const char* many = " grid has too many nodes: at most 2147483647 along each axis\n";
+  const char* positive = " grid has no nodes: pressures and temperatures must be above 0\n";
   const Case cases[] = {
       {"1000 2000 0 0.5\n600 1000 100\n", 5, 0, 100, 0, 600, 1000, none},
       {"1000 2000 500 0.5\n600 1000 -100\n", 0, 3, -100, 500, 600, 1000, none},
       {"2000 1000 500 0.5\n600 1000 100\n", 5, 0, 100, 500, 600, 2000, none},
-      {"1000 2000 500 0.5\n0 1e10 1\n", 0, 3, 1, 500, 0, 1000, many},
+      {"1000 2000 500 0.5\n1 1e10 1\n", 0, 3, 1, 500, 1, 1000, many},
+      // Zero and negative minima give no rows.
+      {"1000 2000 500 0.5\n0 1e10 1\n", 0, 3, 1, 500, 0, 1000, positive},
+      {"-1000 1000 500 0.5\n600 1000 100\n", 5, 0, 100, 500, 600, -1000, positive},
+      {"0 1000 500 0.5\n-100 100 100\n", 0, 0, 100, 500, -100, 0, positive},
+      // One notice per axis, the temperature axis's first.
+      {"1000 2000 -5 0.5\n-100 100 100\n", 0, 0, 100, -5, -100, 1000,
+       " grid has no nodes: pressures and temperatures must be above 0\n"
+       " grid has no nodes: steps must be positive and maxima not below minima\n"},
   };
   for (const Case& c : cases) {
     FcRun r(std::string("0\n1000 800 0.5\n") + c.grid);

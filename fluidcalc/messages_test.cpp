@@ -81,15 +81,36 @@ TEST(Error, CatalogueLayoutsAndStop) {
   };
   for (const ErrorCase& c : cases) {
     Console con;
-    EXPECT_THROW(error(con.st, c.code, c.real_value, c.int_value, c.text), common::FatalStop);
+    EXPECT_EQ(stop_code_of([&] { error(con.st, c.code, c.real_value, c.int_value, c.text); }),
+              c.code);
     EXPECT_EQ(con.printed(), c.expected) << c.code;
+    ASSERT_EQ(con.report.notices().size(), 1u);
+    EXPECT_EQ(con.report.notices()[0].code, c.code);
+    EXPECT_EQ(con.report.notices()[0].routine, std::string(c.text).substr(0, 6));
   }
 }
 
 TEST(StopWith, FreeFormMessageThenStop) {
   Console con;
-  EXPECT_THROW(stop_with(con.st, {"no convergence in ", "homrk"}), common::FatalStop);
+  EXPECT_EQ(stop_code_of([&] { stop_with(con.st, 0, "homrk", {"no convergence in ", "homrk"}); }), 0);
   EXPECT_EQ(con.printed(), " no convergence in homrk\n");
+  EXPECT_EQ(con.report.notices()[0].routine, "homrk");
+}
+
+// A warning is recorded and the model goes on; its number and routine travel
+// with the text.
+TEST(Warn, RecordsCodeAndRoutine) {
+  Console con;
+  warn(con.st, 35, 1, 0, "BRMRK ");
+  notice(con.st, "saxfei", {"this version of saxfei is invalid at ", "pressures less than 5000 bars."});
+  const auto& n = con.report.notices();
+  ASSERT_EQ(n.size(), 2u);
+  EXPECT_EQ(n[0].code, 35);
+  EXPECT_EQ(n[0].routine, "BRMRK");
+  EXPECT_EQ(n[1].code, 0);
+  EXPECT_EQ(n[1].routine, "saxfei");
+  EXPECT_EQ(n[1].text, " this version of saxfei is invalid at pressures less than 5000 bars.\n");
+  EXPECT_TRUE(n[0].console && n[1].console);
 }
 
 }  // namespace

@@ -14,7 +14,6 @@
 #include "common/io.hpp"
 #include "common/read.hpp"
 #include "fluidcalc/fluidcalc.hpp"
-#include "fluidcalc/state/state.hpp"
 
 namespace {
 
@@ -30,20 +29,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   common::Output console(console_out);
   common::Output file(file_out, "zizeriza.out");
   file.set_console(&console);
-  fluidcalc::FluidState st(console);
-  double lnfo2 = 0;
-  double lnfs2 = fluidcalc::kLnfs2Start;
+  fluidcalc::Console io{reader, console};
   try {
-    fluidcalc::ColumnSet cs;
-    fluidcalc::Grid grid;
-    const bool run = fluidcalc::prepare_run(st, reader, console, file, cs, grid);
-    if (st.eos_code > 23 || cs.n < 3 || cs.n > 12) __builtin_trap();  // the menu ends at 23
-    if (grid.nt < 0 || grid.np < 0 || (run && (grid.nt == 0 || grid.np == 0))) __builtin_trap();
-    if (run) {
-      const int cap = st.eos_code == 19 || st.eos_code == 20 ? 1 : kMaxAxisNodes;
+    fluidcalc::Run run;
+    const bool go = fluidcalc::prepare_run(io, file, run);
+    const int code = run.answers.eos_code;
+    const int n = fluidcalc::model_spec(code).n;
+    if (code > 23 || n < 3 || n > 12) __builtin_trap();  // the menu ends at 23
+    fluidsuite::Grid& grid = run.grid;
+    if (grid.nt < 0 || grid.np < 0 || (go && (grid.nt == 0 || grid.np == 0))) __builtin_trap();
+    if (go) {
+      const int cap = code == 19 || code == 20 ? 1 : kMaxAxisNodes;
       grid.nt = std::min(grid.nt, cap);
       grid.np = std::min(grid.np, cap);
-      fluidcalc::run_grid(st, cs, grid, console, file, lnfo2, lnfs2);
+      fluidcalc::run_grid(run, console, file);
     }
   } catch (const common::FatalStop&) {
   }

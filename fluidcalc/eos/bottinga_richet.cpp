@@ -39,10 +39,10 @@ double br_pressure(double rt, double sqrt_t, double v, double range_v) {
   return rt / (v - b) - a / ((v + b) * v * sqrt_t);
 }
 
-void brvol(FluidState& st, double p, double t, double& v_out) {
+void brvol(const Conditions& c, Eval& e, double p, double t, double& v_out) {
   constexpr double h = sp(5e-5f);
-  mrk_pure(st, {CO2});  // start value, at the shared conditions whatever p is
-  double v = st.res.vmol;
+  mrk_pure(c, e, {CO2});  // start value, at the conditions of the call whatever p is
+  double v = e.res.vmol;
   const double rt = 83.143 * t, sqrt_t = std::sqrt(t);
   for (int n = 0; n < 51; ++n) {
     const double g = br_pressure(rt, sqrt_t, v, v) - p;
@@ -50,14 +50,14 @@ void brvol(FluidState& st, double p, double t, double& v_out) {
     const double dv = g / ((g - g2) / h);
     const double v_new = v + dv;
     if (std::fabs(dv) < sp(0.001f)) {
-      st.res.vmol = v_new;
+      e.res.vmol = v_new;
       v_out = v_new;
       return;
     }
     v = v_new;
   }
-  st.res.vmol = v;
-  stop_with(st, {"**error kol403** too many iterations in brvol"});
+  e.res.vmol = v;
+  stop_with(e, 403, "brvol", {"**error kol403** too many iterations in brvol"});
 }
 
 namespace {
@@ -91,19 +91,18 @@ void trap_stage(F&& f, double a, double b, double& s, int n) {
 }
 
 template <class F>
-void romberg(FluidState& st, F&& f, double a, double b, double& ss);
+void romberg(Eval& e, F&& f, double a, double b, double& ss);
 
 }  // namespace
 
-double br_vdpdv(const FluidState& st, double v) { return VdPdV(st.cond.temp)(v); }
+double br_vdpdv(double t, double v) { return VdPdV(t)(v); }
 
-void trap_refine(const FluidState& st, BrIntegrand func, double a, double b, double& s, int n) {
-  trap_stage([&](double x) { return func(st, x); }, a, b, s, n);
+void trap_refine(BrIntegrand func, double a, double b, double& s, int n) {
+  trap_stage(func, a, b, s, n);
 }
 
-void polint(FluidState& st, const double* xa, const double* ya, int n, double x, double& y,
-            double& dy) {
-  if (n > kMaxPoints) stop_with(st, {"**error kol409** ugabugga polint k=", n});
+void polint(Eval& e, const double* xa, const double* ya, int n, double x, double& y, double& dy) {
+  if (n > kMaxPoints) stop_with(e, 409, "polint", {"**error kol409** ugabugga polint k=", n});
   std::array<double, kMaxPoints + 1> c, d;  // Neville columns, [1..n]
   int ns = 1;
   double dif = std::fabs(x - xa[1]);
@@ -124,7 +123,7 @@ void polint(FluidState& st, const double* xa, const double* ya, int n, double x,
       const double hp = xa[i + m] - x;
       const double w = c[i + 1] - d[i];
       double den = ho - hp;
-      if (den == 0) stop_with(st, {"**error kol498** polint"});
+      if (den == 0) stop_with(e, 498, "polint", {"**error kol498** polint"});
       den = w / den;
       d[i] = hp * den;
       c[i] = ho * den;
@@ -142,7 +141,7 @@ void polint(FluidState& st, const double* xa, const double* ya, int n, double x,
 namespace {
 
 template <class F>
-void romberg(FluidState& st, F&& f, double a, double b, double& ss) {
+void romberg(Eval& e, F&& f, double a, double b, double& ss) {
   // Step sizes and trapezoid sums of the stages, [1..21]; extrapolated to
   // zero step through all stages so far.
   std::array<double, kMaxStages + 2> s, h;
@@ -151,7 +150,7 @@ void romberg(FluidState& st, F&& f, double a, double b, double& ss) {
     trap_stage(f, a, b, s[j], j);
     if (j >= 5) {
       double dss;
-      polint(st, h.data(), s.data(), j, 0, ss, dss);
+      polint(e, h.data(), s.data(), j, 0, ss, dss);
       // A zero last correction has settled too: the empty integral of a
       // node at 1 bar, where the relative test alone could never pass.
       if (std::fabs(dss) < 1e-8 * std::fabs(ss) || dss == 0) return;
@@ -159,44 +158,43 @@ void romberg(FluidState& st, F&& f, double a, double b, double& ss) {
     s[j + 1] = s[j];
     h[j + 1] = 0.25 * h[j];
   }
-  stop_with(st, {"**error kol410** didnt converge in qromb"});
+  stop_with(e, 410, "qromb", {"**error kol410** didnt converge in qromb"});
 }
 
 }  // namespace
 
-void qromb(FluidState& st, BrIntegrand func, double a, double b, double& ss) {
-  romberg(st, [&](double x) { return func(st, x); }, a, b, ss);
-}
+void qromb(Eval& e, BrIntegrand func, double a, double b, double& ss) { romberg(e, func, a, b, ss); }
 
-void brmrk(FluidState& st) {
-  if (st.cond.xcomp != 1) {
-    st.cond.xcomp = 1;
-    warn(st, 35, st.cond.xcomp, 0, "BRMRK ");
+void brmrk(const Conditions& c, Eval& e, BrmrkMemory& mem) {
+  if (c.xcomp != 1 && !mem.composition_reset) {
+    mem.composition_reset = true;
+    warn(e, 35, 1, 0, "BRMRK ");
   }
-  const double t = st.cond.temp;
+  const double t = c.temp;
   double v_ref = 0, v_p = 0;
-  brvol(st, 1, t, v_ref);
-  brvol(st, st.cond.pres, t, v_p);
+  brvol(c, e, 1, t, v_ref);
+  brvol(c, e, c.pres, t, v_p);
 
   // Pieces split where the constants of b(V) change.
   const VdPdV f(t);
   double integral = 0;
   if (v_p >= kVHigh) {
-    romberg(st, f, v_ref, v_p, integral);
+    romberg(e, f, v_ref, v_p, integral);
   } else if (v_p > kVLow) {
     double i1, i2;
-    romberg(st, f, v_ref, 180, i1);
-    romberg(st, f, 180, v_p, i2);
+    romberg(e, f, v_ref, 180, i1);
+    romberg(e, f, 180, v_p, i2);
     integral = i1 + i2;
   } else {
     double i1, i2, i3;
-    romberg(st, f, v_ref, 180, i1);
-    romberg(st, f, 180, 47.22, i2);
-    romberg(st, f, 47.22, v_p, i3);
+    romberg(e, f, v_ref, 180, i1);
+    romberg(e, f, 180, 47.22, i2);
+    romberg(e, f, 47.22, v_p, i3);
     integral = i1 + i2 + i3;
   }
-  st.res.vmol = v_p;
-  st.res.lnf[2] = integral / (10 * Conditions::r_joule * t);
+  e.res.vmol = v_p;
+  e.res.lnf[2] = integral / (10 * Conditions::r_joule * t);
+  e.volume = v_p;
 }
 
 }  // namespace fluidcalc

@@ -12,11 +12,8 @@ namespace fluidcalc {
 namespace {
 
 struct BottingaRichet : FluidTest {
-  void at(double p, double t) {
-    st.cond.pres = p;
-    st.cond.temp = t;
-    st.cond.xcomp = 1;
-  }
+  BrmrkMemory mem;
+  void at(double p, double t) { CapturedFluid::at(p, t, 1); }
 };
 
 // The equation written out with explicit constants of one volume range.
@@ -38,13 +35,13 @@ TEST_F(BottingaRichet, VolumesAndFugacities) {
                          Point{10000, 1000, 36.3168, 5e-5, 12.59, 5e-3},
                          Point{100, 600, 488.59, 5e-3, 4.585, 5e-4}}) {
     at(c.p, c.t);
-    brmrk(st);
+    brmrk(cond, st, mem);
     EXPECT_NEAR(st.res.vmol, c.v_p, c.v_tol) << c.p << " " << c.t;
     EXPECT_NEAR(st.res.lnf[2], c.lnf, c.lnf_tol) << c.p << " " << c.t;
   }
   at(2000, 800);
   double v_ref = 0;
-  brvol(st, 1, 800, v_ref);
+  brvol(cond, st, 1, 800, v_ref);
   EXPECT_NEAR(v_ref, 66537, 0.5);
   EXPECT_EQ(st.res.vmol, v_ref);
   EXPECT_EQ(printed(), "");
@@ -53,7 +50,7 @@ TEST_F(BottingaRichet, VolumesAndFugacities) {
 // At 1 bar the integral from 1 bar is empty: f = 1 bar, not a Romberg failure.
 TEST_F(BottingaRichet, OneBarIsTheReferenceState) {
   at(1, 800);
-  brmrk(st);
+  brmrk(cond, st, mem);
   EXPECT_EQ(st.res.lnf[2], 0);
   EXPECT_NEAR(st.res.vmol, 66537, 0.5);
 }
@@ -68,7 +65,7 @@ TEST_F(BottingaRichet, VolumeSolvesTheEquation) {
                         Case{3000, 3000, 1200}, Case{20000, 20000, 1500}}) {
     at(c.p_shared, c.t);
     double v = 0;
-    brvol(st, c.p, c.t, v);
+    brvol(cond, st, c.p, c.t, v);
     EXPECT_EQ(st.res.vmol, v);
     double c0 = 7.352629, c1 = 0.241413;
     if (v <= 47.22) {
@@ -92,13 +89,13 @@ TEST_F(BottingaRichet, FugacitySlopeIsVolumeOverRT) {
                              {10000.0, 1000.0}, {30000.0, 1400.0}}) {
     const double dp = 1e-3 * p;
     at(p + dp, t);
-    brmrk(st);
+    brmrk(cond, st, mem);
     const double up = st.res.lnf[2];
     at(p - dp, t);
-    brmrk(st);
+    brmrk(cond, st, mem);
     const double down = st.res.lnf[2];
     at(p, t);
-    brmrk(st);
+    brmrk(cond, st, mem);
     const double slope = (up - down) / (2 * dp);
     const double expect = st.res.vmol / (10 * Conditions::r_joule * t);
     EXPECT_NEAR(slope / expect, 1, 2e-4) << p << " " << t << " V " << st.res.vmol;
@@ -107,22 +104,22 @@ TEST_F(BottingaRichet, FugacitySlopeIsVolumeOverRT) {
 
 TEST_F(BottingaRichet, MixtureIsResetToPureCo2OnceWithWarning) {
   at(2000, 800);
-  brmrk(st);
+  brmrk(cond, st, mem);
   const double pure = st.res.lnf[2], v = st.res.vmol;
   EXPECT_EQ(printed(), "");
 
   at(2000, 800);
-  st.cond.xcomp = 0.5;
+  cond.xcomp = 0.5;
   st.res.lnf[1] = -3.25;
-  brmrk(st);
+  brmrk(cond, st, mem);
   EXPECT_EQ(printed(),
             "\n **warning kol035** BRMRK  is only for pure fluids\n XCO2 will be reset to: 1.00\n\n");
-  EXPECT_EQ(st.cond.xcomp, 1);
+  EXPECT_TRUE(mem.composition_reset);
   EXPECT_EQ(st.res.lnf[2], pure);
   EXPECT_EQ(st.res.vmol, v);
   EXPECT_EQ(st.res.lnf[1], -3.25);  // H2O is not this model's
 
-  brmrk(st);  // xcomp stays 1: no second warning
+  brmrk(cond, st, mem);  // the model knows it is pure CO2 now: no second warning
   EXPECT_EQ(printed(),
             "\n **warning kol035** BRMRK  is only for pure fluids\n XCO2 will be reset to: 1.00\n\n");
 }
@@ -142,23 +139,23 @@ TEST_F(BottingaRichet, DifferenceQuotientKeepsTheConstantsOfItsBasePoint) {
   const double mixed = 47.22 * (p_br(rt_s, 800, 47.22 + h, 11.707864, 0.363955) -
                                 p_br(rt_s, 800, 47.22, 1.856669, 0.0637935)) /
                        h;
-  const double got = br_vdpdv(st, 47.22);
+  const double got = br_vdpdv(800, 47.22);
   EXPECT_NEAR(got / low, 1, 1e-6);
   EXPECT_GT(std::fabs(got / mixed - 1), 1e-2);
   EXPECT_LT(got, 0);
 }
 
-double cube(const FluidState&, double x) { return x * x * x; }
-double square(const FluidState&, double x) { return x * x; }
-double expo(const FluidState&, double x) { return std::exp(x); }
-double not_a_number(const FluidState&, double) { return std::nan(""); }
+double cube(double x) { return x * x * x; }
+double square(double x) { return x * x; }
+double expo(double x) { return std::exp(x); }
+double not_a_number(double) { return std::nan(""); }
 
 // Stage n is the trapezoid rule on 2^(n-1) intervals: for x^2 on [0, 1]
 // that is 1/3 + 1/(6 N^2).
 TEST_F(BottingaRichet, TrapezoidStages) {
   double s = 0;
   for (int n = 1; n <= 12; ++n) {
-    trap_refine(st, square, 0, 1, s, n);
+    trap_refine(square, 0, 1, s, n);
     const double intervals = std::ldexp(1.0, n - 1);
     EXPECT_NEAR(s, 1.0 / 3.0 + 1.0 / (6 * intervals * intervals), 1e-15) << n;
   }
@@ -190,33 +187,27 @@ TEST_F(BottingaRichet, PolintReproducesPolynomials) {
   EXPECT_EQ(y, ya[1]);
 }
 
-void expect_stop(BottingaRichet& f, const std::string& text, auto&& call) {
-  try {
-    call();
-    ADD_FAILURE() << "no stop";
-  } catch (const common::FatalStop& stop) {
-    EXPECT_EQ(stop.status, 1);
-  }
-  EXPECT_EQ(f.printed(), text);
+void expect_stop(int code, const std::string& text, auto&& call) {
+  Report report;
+  Eval e(report);
+  EXPECT_EQ(stop_code_of([&] { call(e); }), code) << text;
+  EXPECT_EQ(report.text(), text);
 }
 
 TEST_F(BottingaRichet, FatalStops) {
   double xa[42], ya[42];
   for (int i = 0; i < 42; ++i) xa[i] = ya[i] = i;
   double y = 0, dy = 0;
-  expect_stop(*this, " **error kol409** ugabugga polint k=          41\n",
-              [&] { polint(st, xa, ya, 41, 0, y, dy); });
-  console_text.str("");
+  expect_stop(409, " **error kol409** ugabugga polint k=          41\n",
+              [&](Eval& e) { polint(e, xa, ya, 41, 0, y, dy); });
   const double same[] = {0, 1, 1};
-  expect_stop(*this, " **error kol498** polint\n", [&] { polint(st, same, ya, 2, 0, y, dy); });
-  console_text.str("");
-  expect_stop(*this, " **error kol410** didnt converge in qromb\n",
-              [&] { qromb(st, not_a_number, 0, 1, y); });
-  console_text.str("");
+  expect_stop(498, " **error kol498** polint\n", [&](Eval& e) { polint(e, same, ya, 2, 0, y, dy); });
+  expect_stop(410, " **error kol410** didnt converge in qromb\n",
+              [&](Eval& e) { qromb(e, not_a_number, 0, 1, y); });
   at(2000, 800);
   double v = 0;
-  expect_stop(*this, " **error kol403** too many iterations in brvol\n",
-              [&] { brvol(st, std::nan(""), 800, v); });
+  expect_stop(403, " **error kol403** too many iterations in brvol\n",
+              [&](Eval& e) { brvol(cond, e, std::nan(""), 800, v); });
 }
 
 }  // namespace

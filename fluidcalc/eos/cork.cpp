@@ -35,7 +35,7 @@ int first_positive(const CubicResult& r) {
 
 }  // namespace
 
-void crkco2(FluidState& st, double p, double t, double& lnf_out) {
+void crkco2(Eval& e, double p, double t, double& lnf_out, double& v_out) {
   const double pk = p / 1000;
   const double rt = 0.008314 * t;
   const double sqrt_t = std::sqrt(t);
@@ -47,22 +47,24 @@ void crkco2(FluidState& st, double p, double t, double& lnf_out) {
   double v = r.root[1];
   if (r.nroot == 3) {
     const int k = first_positive(r);
-    if (k == 0) error(st, 999, r.root[2], r.nroot, "CRKCO2");
+    if (k == 0) error(e, 999, r.root[2], r.nroot, "CRKCO2");
     v = r.root[k];
   }
   double lnf = std::log(p) + mrk_lnphi(v, rtp, b, a / (b * rt * sqrt_t));
 
-  // Virial compensation above 5 kbar.
+  // Virial compensation above 5 kbar; the volume is RT d(ln f)/dP of its terms.
+  v_out = v;
   if (pk > 5) {
     const double p5 = pk - 5;
     const double c = 0.001967099672 - 14.28899046 / t;
     const double d = 0.3252201107 / t - 9.564950686e-5;
     lnf = lnf + c * std::pow(p5, 1.5) + d * (p5 * p5);
+    v_out = v + rt * (1.5 * c * std::sqrt(p5) + 2 * d * p5);
   }
   lnf_out = lnf;
 }
 
-void crkh2o(FluidState& /*st*/, double p, double t, double& v_out, double& lnf_out) {
+void crkh2o(double p, double t, double& v_out, double& lnf_out) {
   const double pk = p / 1000;
   const double rt = 0.008314 * t;
   const double sqrt_t = std::sqrt(t);
@@ -105,6 +107,7 @@ void crkh2o(FluidState& /*st*/, double p, double t, double& v_out, double& lnf_o
   double g = mrk_lnphi(v, rtp, b, o);
 
   // Virial compensation above 2 kbar.
+  v_out = v;
   if (pk > 2) {
     const double p2 = pk - 2;
     const double vc = 0.0019853 * p2;
@@ -127,30 +130,36 @@ void crkh2o(FluidState& /*st*/, double p, double t, double& v_out, double& lnf_o
   lnf_out = std::log(p) + g;
 }
 
-void cork_h2o_co2(FluidState& st) {
-  const double x = st.cond.xcomp;
-  double v_h2o = 0;  // volume of pure water, not used here
+void cork_h2o_co2(const Conditions& c, Eval& e) {
+  const double x = c.xcomp;
+  double v_h2o = 0, v_co2 = 0;  // kJ/kbar
   if (x == 1) {
-    crkco2(st, st.cond.pres, st.cond.temp, st.res.lnf[2]);
+    crkco2(e, c.pres, c.temp, e.res.lnf[2], v_co2);
+    e.volume = 10 * v_co2;
     return;
   }
   if (x == 0) {
-    crkh2o(st, st.cond.pres, st.cond.temp, v_h2o, st.res.lnf[1]);
+    crkh2o(c.pres, c.temp, v_h2o, e.res.lnf[1]);
+    e.volume = 10 * v_h2o;
     return;
   }
-  crkco2(st, st.cond.pres, st.cond.temp, st.res.lnf[2]);
-  crkh2o(st, st.cond.pres, st.cond.temp, v_h2o, st.res.lnf[1]);
+  crkco2(e, c.pres, c.temp, e.res.lnf[2], v_co2);
+  crkh2o(c.pres, c.temp, v_h2o, e.res.lnf[1]);
 
   // Asymmetric, pressure-dependent interaction energies (kJ/mol).
-  const double pk = st.cond.pres / 1000;
-  const double rt = Conditions::r_joule * st.cond.temp / 1000;
-  const double sqrt_t = std::sqrt(st.cond.temp);
+  const double pk = c.pres / 1000;
+  const double rt = Conditions::r_joule * c.temp / 1000;
+  const double sqrt_t = std::sqrt(c.temp);
   const double pk025 = std::pow(pk, 0.25);
   const double w1 = (sp(13.2f) - sp(0.29f) * sqrt_t) * pk025;  // CO2-H2O
   const double w2 = (7 - sp(0.15f) * sqrt_t) * pk025;          // H2O-CO2
   const double w = 1 - x;
-  st.res.lnf[1] = st.res.lnf[1] + x * x * (w2 + 2 * w * (w1 - w2)) / rt + std::log(1 - x);
-  st.res.lnf[2] = st.res.lnf[2] + w * w * (w1 + 2 * x * (w2 - w1)) / rt + std::log(x);
+  const double g1 = x * x * (w2 + 2 * w * (w1 - w2));  // excess RT ln(gamma) of each, kJ/mol
+  const double g2 = w * w * (w1 + 2 * x * (w2 - w1));
+  e.res.lnf[1] = e.res.lnf[1] + g1 / rt + std::log(1 - x);
+  e.res.lnf[2] = e.res.lnf[2] + g2 / rt + std::log(x);
+  // The interaction energies go as P^(1/4): each adds g/(4P) to its partial volume.
+  e.volume = 10 * (w * (v_h2o + 0.25 * g1 / pk) + x * (v_co2 + 0.25 * g2 / pk));
 }
 
 }  // namespace fluidcalc

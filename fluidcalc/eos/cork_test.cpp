@@ -13,20 +13,21 @@ namespace {
 struct Cork : FluidTest {
   double h2o(double p, double t, double* v = nullptr) {
     double v_out = -1, lnf = 0;
-    crkh2o(st, p, t, v_out, lnf);
+    crkh2o(p, t, v_out, lnf);
     if (v) *v = v_out;
     return lnf;
   }
   double co2(double p, double t) {
     double lnf = 0;
-    crkco2(st, p, t, lnf);
+    double v = 0;
+    crkco2(st, p, t, lnf, v);
     return lnf;
   }
   void mix(double p, double t, double x) {
-    st.cond.pres = p;
-    st.cond.temp = t;
-    st.cond.xcomp = x;
-    cork_h2o_co2(st);
+    cond.pres = p;
+    cond.temp = t;
+    cond.xcomp = x;
+    cork_h2o_co2(cond, st);
   }
 };
 
@@ -116,14 +117,48 @@ TEST_F(Cork, GasAndLiquidFugacitiesMeetAtSaturation) {
   }
 }
 
-TEST_F(Cork, WaterVolumeIsReportedOnlyAboveTwoKbar) {
-  double v = 0;
-  h2o(100, 600, &v);
-  EXPECT_EQ(v, -1);
-  h2o(2000, 800, &v);
-  EXPECT_EQ(v, -1);
-  h2o(2001, 800, &v);
-  EXPECT_GT(v, 1);
+// Below 2 kbar the volume is the MRK root alone, and it is what ln f integrates
+// there too (gas at 100 bar and 600 K, liquid at 1500 bar and 500 K).
+TEST_F(Cork, WaterVolumeBelowTwoKbarIsTheMrkRoot) {
+  for (const auto& [p, t] : {std::pair{100.0, 600.0}, {1500.0, 500.0}, {1000.0, 900.0}, {1999.0, 800.0}}) {
+    double v = -1;
+    h2o(p, t, &v);
+    const double h = 0.01;
+    const double dlnf_dpk = (h2o(p + h, t) - h2o(p - h, t)) / (2 * h) * 1000;
+    EXPECT_NEAR(dlnf_dpk * 0.008314 * t, v, 2e-6 * v) << p << " bar " << t << " K";
+  }
+}
+
+// CO2 likewise: the volume is RT d(ln f)/dP, with and without the virial terms.
+TEST_F(Cork, CarbonDioxideFugacityIntegratesReportedVolume) {
+  for (const double t : {600.0, 900.0, 1400.0}) {
+    for (const double p : {1000.0, 4000.0, 8000.0, 30000.0}) {
+      double lnf = 0, v = 0, up = 0, down = 0, unused = 0;
+      crkco2(st, p, t, lnf, v);
+      const double h = 0.5;
+      crkco2(st, p + h, t, up, unused);
+      crkco2(st, p - h, t, down, unused);
+      EXPECT_NEAR((up - down) / (2 * h) * 1000 * 0.008314 * t, v, 2e-6 * v) << p << " bar " << t << " K";
+    }
+  }
+}
+
+// The mixture's volume is the sum of the partial volumes the mixing terms imply:
+// d ln f_i/dP = V_i/RT, V = (1 - x) V_1 + x V_2.
+TEST_F(Cork, MixtureVolumeIsTheSumOfPartialVolumes) {
+  for (const auto& [p, t] : {std::pair{3000.0, 700.0}, {10000.0, 1000.0}}) {
+    for (const double x : {0.2, 0.7}) {
+      const double h = 0.5;
+      mix(p + h, t, x);
+      const auto up = st.res.lnf;
+      mix(p - h, t, x);
+      const auto down = st.res.lnf;
+      mix(p, t, x);
+      const double rt = 83.14 * t;  // cm3 bar, as CORK's 0.008314 kJ
+      const double v = ((1 - x) * (up[1] - down[1]) + x * (up[2] - down[2])) / (2 * h) * rt;
+      EXPECT_NEAR(st.volume, v, 1e-4 * v) << p << " " << t << " " << x;
+    }
+  }
 }
 
 // Above 5 kbar CO2 gains c' p5^1.5 + d' p5^2; the MRK part is smooth, so a
@@ -173,16 +208,15 @@ TEST_F(Cork, EndMembersSetOnlyTheirOwnFugacity) {
   EXPECT_EQ(st.res.lnf[1], h2o(3000, 900));
   EXPECT_EQ(st.res.lnf[2], co2(3000, 900));
   EXPECT_EQ(st.res.vmol, 333);
-  EXPECT_EQ(st.cond.pres, 3000);
-  EXPECT_EQ(st.cond.xcomp, 0);
+  EXPECT_EQ(cond.pres, 3000);
+  EXPECT_EQ(cond.xcomp, 0);
 }
 
 // Three negative roots (negative pressure at 1100 K): no physical volume.
 TEST_F(Cork, NoPositiveRootIsFatal) {
-  double lnf = 0;
-  EXPECT_THROW(crkco2(st, -550, 1100, lnf), common::FatalStop);
-  console.flush();
-  const std::string text = console_text.str();
+  double lnf = 0, v = 0;
+  EXPECT_EQ(stop_code_of([&] { crkco2(st, -550, 1100, lnf, v); }), 999);
+  const std::string text = printed();
   EXPECT_NE(text.find(" **error kolrun** unspecified error ier=999 real="), std::string::npos)
       << text;
   EXPECT_NE(text.find(" i=    3 char=CRKCO2"), std::string::npos) << text;

@@ -13,15 +13,9 @@
 namespace fluidcalc {
 namespace {
 
-struct H2H2o : FluidTest {
-  void at(double p, double t, double x) {
-    st.cond.pres = p;
-    st.cond.temp = t;
-    st.cond.xcomp = x;
-  }
-};
+using H2H2o = FluidTest;
 
-using Model = void (*)(FluidState&, double&);
+using Model = void (*)(const Conditions&, Eval&);
 
 TEST(H2H2oLnK, At800K) {
   EXPECT_NEAR(h2h2o_lnk(800), 30.58809444, 5e-9);
@@ -41,8 +35,8 @@ TEST_F(H2H2o, CompositionBounds) {
                         Case{h2h2o_lowt, 0.99999999999, 0.99999999999, 1 - 0.99999999999},
                         Case{h2h2o_lowt, 0.4, 0.4, 0.6}}) {
     at(2000, 800, c.x);
-    double lnfo2 = 0;
-    c.model(st, lnfo2);
+    c.model(cond, st);
+    const double lnfo2 = st.lnfo2;
     EXPECT_EQ(st.sp.y_sp[H2], c.y_h2) << c.x;
     EXPECT_EQ(st.sp.y_sp[H2O], c.y_h2o) << c.x;
     EXPECT_TRUE(std::isfinite(st.res.lnf[2])) << c.x;
@@ -52,7 +46,6 @@ TEST_F(H2H2o, CompositionBounds) {
     } else {
       EXPECT_TRUE(std::isfinite(st.res.lnf[1]) && std::isfinite(lnfo2)) << c.x;
     }
-    EXPECT_EQ(st.cond.xcomp, c.x);
   }
 }
 
@@ -62,25 +55,22 @@ TEST_F(H2H2o, CompositionBounds) {
 TEST_F(H2H2o, HybridIdentities) {
   for (const auto& [p, t] : {std::pair{500.0, 600.0}, {2000.0, 800.0}, {10000.0, 1200.0}}) {
     for (const double x : {0.05, 0.5, 0.95}) {
-      std::ostringstream sink;
-      common::Output out{sink};
-      FluidState pure{out};
-      pure.cond.pres = p;
-      pure.cond.temp = t;
-      hsmrk_pure(pure, {H2O}, {1});
-      const double ratio = pure.sp.phi_sp[H2O] / pure.hyb.phi_mrk_pure[1];
-      const double dv = pure.hyb.dv_hs_mrk[1];  // HSMRK minus MRK volume of water
+      CapturedFluid pure;
+      pure.at(p, t);
+      hsmrk_pure(pure.cond, pure.st, {H2O}, {1});
+      const double ratio = pure.st.sp.phi_sp[H2O] / pure.st.hyb.phi_mrk_pure[1];
+      const double dv = pure.st.hyb.dv_hs_mrk[1];  // HSMRK minus MRK volume of water
 
-      FluidState mix{out};
-      mix.cond.pres = p;
-      mix.cond.temp = t;
+      CapturedFluid mixture;
+      mixture.at(p, t);
+      Eval& mix = mixture.st;
       mix.sp.y_sp[H2O] = 1 - x;
       mix.sp.y_sp[H2] = x;
-      mrk_mix(mix, {H2O, H2});
+      mrk_mix(mixture.cond, mix, {H2O, H2});
 
       at(p, t, x);
-      double lnfo2 = 0;
-      h2h2o(st, lnfo2);
+      h2h2o(cond, st);
+      const double lnfo2 = st.lnfo2;
       EXPECT_DOUBLE_EQ(st.sp.phi_sp[H2O], mix.sp.phi_sp[H2O] * ratio) << p << " " << t << " " << x;
       EXPECT_EQ(st.sp.phi_sp[H2], mix.sp.phi_sp[H2]);
       EXPECT_NEAR(st.res.lnf[1], std::log(p * (1 - x) * mix.sp.phi_sp[H2O] * ratio), 1e-12);
@@ -96,30 +86,27 @@ TEST_F(H2H2o, HybridIdentities) {
 // its own a(T) of water and its equilibrium constant.
 TEST_F(H2H2o, LowTemperatureVariantUsesItsOwnMixture) {
   for (const auto& [p, t] : {std::pair{1000.0, 500.0}, {3000.0, 700.0}}) {
-    std::ostringstream sink;
-    common::Output out{sink};
-    FluidState pure{out};
-    pure.cond.pres = p;
-    pure.cond.temp = t;
-    hsmrk_pure(pure, {H2O}, {1});
-    const double ratio = pure.sp.phi_sp[H2O] / pure.hyb.phi_mrk_pure[1];
+    CapturedFluid pure;
+    pure.at(p, t);
+    hsmrk_pure(pure.cond, pure.st, {H2O}, {1});
+    const double ratio = pure.st.sp.phi_sp[H2O] / pure.st.hyb.phi_mrk_pure[1];
 
-    FluidState mix{out};
-    mix.cond.pres = p;
-    mix.cond.temp = t;
+    CapturedFluid mixture;
+    mixture.at(p, t);
+    Eval& mix = mixture.st;
     mix.sp.y_sp[H2O] = 0.7;
     mix.sp.y_sp[H2] = 0.3;
-    mrk_mix_lowt(mix, {H2O, H2});
+    mrk_mix_lowt(mixture.cond, mix, {H2O, H2});
 
     at(p, t, 0.3);
-    double lnfo2 = 0;
-    h2h2o_lowt(st, lnfo2);
+    h2h2o_lowt(cond, st);
+    const double lnfo2 = st.lnfo2;
     EXPECT_DOUBLE_EQ(st.sp.phi_sp[H2O], mix.sp.phi_sp[H2O] * ratio);
     EXPECT_EQ(st.sp.phi_sp[H2], mix.sp.phi_sp[H2]);
     EXPECT_NEAR(st.res.lnf[1] - st.res.lnf[2] - 0.5 * lnfo2, h2h2o_lowt_lnk(t), 1e-10);
 
-    double lnfo2_13 = 0;
-    h2h2o(st, lnfo2_13);
+    h2h2o(cond, st);
+    const double lnfo2_13 = st.lnfo2;
     EXPECT_GT(std::fabs(lnfo2 - lnfo2_13), 1e-4);
   }
 }
@@ -130,19 +117,19 @@ TEST_F(H2H2o, LowTemperatureVariantUsesItsOwnMixture) {
 TEST_F(H2H2o, LowTemperatureMixtureParameters) {
   constexpr double r = 83.1441;
   const auto a_back = [&](double b) {
-    const double v = st.res.vmol, p = st.cond.pres, t = st.cond.temp;
+    const double v = st.res.vmol, p = cond.pres, t = cond.temp;
     return (r * t / (v - b) - p) * std::sqrt(t) * v * (v + b);
   };
   for (const double t : {400.0, 600.0, 900.0}) {
     at(2000, t, 0);
     st.sp.y_sp[H2O] = 1;
-    mrk_mix_lowt(st, {H2O});
+    mrk_mix_lowt(cond, st, {H2O});
     const double a1 = 393056894.9 - 1273025.84 * t + 2049.9788 * t * t - 1.1223505 * t * t * t;
     EXPECT_NEAR(a_back(14.600000381469727) / a1, 1, 1e-7) << t;
 
     st.sp.y_sp[H2O] = 0.4;
     st.sp.y_sp[CO2] = 0.6;
-    mrk_mix_lowt(st, {H2O, CO2});
+    mrk_mix_lowt(cond, st, {H2O, CO2});
     const double a2 = 92935540 - 82130.73 * t + 21.29 * t * t;
     const double a12 = 79267647 + 6912.824964 * t * t * std::sqrt(t) *
                                       std::exp(6032 / t - 11.218 - 2782000 / (t * t) +
@@ -161,7 +148,7 @@ TEST_F(H2H2o, LowTemperatureMixtureIsConsistent) {
       at(pp, t, 0);
       st.sp.y_sp[H2O] = 0.6;
       st.sp.y_sp[H2] = 0.4;
-      mrk_mix_lowt(st, {H2O, H2});
+      mrk_mix_lowt(cond, st, {H2O, H2});
       return 0.6 * st.res.lnf[1] + 0.4 * std::log(st.sp.phi_sp[H2] * 0.4 * pp);
     };
     const double slope = (lnf_sum(p + dp) - lnf_sum(p - dp)) / (2 * dp);
@@ -170,27 +157,18 @@ TEST_F(H2H2o, LowTemperatureMixtureIsConsistent) {
   }
 }
 
-// An absent species: coefficient 1, and mrk_mix_lowt forgets its ln f where
-// mrk_mix repeats the last value.
-TEST_F(H2H2o, AbsentSpeciesForgetsItsFugacity) {
+// An absent species: coefficient 1 in both mixture kernels, its ln f left alone.
+TEST_F(H2H2o, AbsentSpeciesHasUnitCoefficient) {
   at(2000, 800, 0);
-  st.sp.y_sp[H2O] = 0.5;
-  st.sp.y_sp[CO2] = 0.5;
-  mrk_mix_lowt(st, {H2O, CO2});
-  mrk_mix(st, {H2O, CO2});
-  const double mix_last = st.res.lnf[1];
-  ASSERT_NE(mix_last, 0);
-
   st.sp.y_sp[H2O] = 0;
   st.sp.y_sp[CO2] = 1;
-  mrk_mix_lowt(st, {H2O, CO2});
-  EXPECT_EQ(st.res.lnf[1], 0);
+  st.res.lnf[1] = 42;
+  mrk_mix_lowt(cond, st, {H2O, CO2});
+  EXPECT_EQ(st.res.lnf[1], 42);
   EXPECT_EQ(st.sp.phi_sp[H2O], 1);
   EXPECT_TRUE(std::isfinite(st.res.lnf[2]));
-  EXPECT_EQ(st.mem.mrk_mix_lowt_last_lnf[H2O], 0);
-
-  mrk_mix(st, {H2O, CO2});
-  EXPECT_EQ(st.res.lnf[1], mix_last);
+  mrk_mix(cond, st, {H2O, CO2});
+  EXPECT_EQ(st.res.lnf[1], 42);
   EXPECT_EQ(st.sp.phi_sp[H2O], 1);
 }
 

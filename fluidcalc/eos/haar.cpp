@@ -73,13 +73,13 @@ void haar_psat(double t, double& psat_out) {
   psat_out = sp(220.93f) * std::exp(s / v);
 }
 
-void haar_h2o(FluidState& st) {
+void haar_h2o(const Conditions& c, Eval& e) {
   int steps = 0;
-  haar_h2o(st, steps);
+  haar_h2o(c, e, steps);
 }
 
-void haar_h2o(FluidState& st, int& steps) {
-  const double p = st.cond.pres, t = st.cond.temp;
+void haar_h2o(const Conditions& c, Eval& e, int& steps) {
+  const double p = c.pres, t = c.temp;
   const double rt = kRw * t;
   const bool additional = t < sp(449.35f);
 
@@ -96,8 +96,8 @@ void haar_h2o(FluidState& st, int& steps) {
   double p_sw = sp(220.55f);
   if (t <= 647.25) haar_psat(t, p_sw);
 
-  mrk_h2o_co2(st);
-  double rho = kM / st.res.vmol;
+  mrk_h2o_co2(c, e);
+  double rho = kM / e.res.vmol;
 
   const double c44 = sp(44.333333f);
   steps = 0;
@@ -163,35 +163,42 @@ void haar_h2o(FluidState& st, int& steps) {
   }
 
   const double r = Conditions::r_joule;
-  st.res.lnf[1] = (sp(0.1f) * kM * (ar + p / rho) - r * t) / (r * t);
-  st.res.vmol = kM / rho;
+  e.res.lnf[1] = (sp(0.1f) * kM * (ar + p / rho) - r * t) / (r * t);
+  e.res.vmol = kM / rho;
 }
 
-void trkmrk(FluidState& st) {
-  const double x = st.cond.xcomp;
+void trkmrk(const Conditions& c, Eval& e) {
+  const double x = c.xcomp;
   if (x <= 0) {
-    st.cond.xcomp = 0;
-    haar_h2o(st);
+    Conditions water = c;
+    water.xcomp = 0;
+    haar_h2o(water, e);
+    e.volume = e.res.vmol;
     return;
   }
   if (x >= 1) {
-    cork_h2o_co2(st);
+    cork_h2o_co2(c, e);
     return;
   }
   // MRK activity terms ln(x gamma) of each component.
-  mrk_h2o_co2(st);
-  const double s1 = st.res.lnf[1], s2 = st.res.lnf[2];
-  mrk_pure(st, {H2O, CO2});
-  const double d1 = s1 - st.res.lnf[1], d2 = s2 - st.res.lnf[2];
+  mrk_h2o_co2(c, e);
+  const double s1 = e.res.lnf[1], s2 = e.res.lnf[2];
+  const double v_mix = e.res.vmol;
+  mrk_pure(c, e, {H2O, CO2});
+  const double d1 = s1 - e.res.lnf[1], d2 = s2 - e.res.lnf[2];
+  const double v_h2o_mrk = e.sp.v_sp[H2O], v_co2_mrk = e.sp.v_sp[CO2];
 
-  haar_h2o(st);
-  const double t1 = st.res.lnf[1] + d1;
+  haar_h2o(c, e);  // from the MRK mixture volume
+  const double t1 = e.res.lnf[1] + d1;
+  const double v_h2o = e.res.vmol;
 
-  st.cond.xcomp = 1;
-  cork_h2o_co2(st);
-  st.res.lnf[2] = st.res.lnf[2] + d2;
-  st.res.lnf[1] = t1;
-  st.cond.xcomp = x;
+  Conditions co2 = c;
+  co2.xcomp = 1;
+  cork_h2o_co2(co2, e);
+  e.res.lnf[2] = e.res.lnf[2] + d2;
+  e.res.lnf[1] = t1;
+  // The MRK mixture volume with each end member's MRK volume replaced.
+  e.volume = v_mix + (1 - x) * (v_h2o - v_h2o_mrk) + x * (e.volume - v_co2_mrk);
 }
 
 }  // namespace fluidcalc

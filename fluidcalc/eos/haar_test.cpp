@@ -19,11 +19,11 @@ namespace {
 
 struct Haar : FluidTest {
   int water(double p, double t) {
-    st.cond.pres = p;
-    st.cond.temp = t;
-    st.cond.xcomp = 0;
+    cond.pres = p;
+    cond.temp = t;
+    cond.xcomp = 0;
     int steps = 0;
-    haar_h2o(st, steps);
+    haar_h2o(cond, st, steps);
     return steps;
   }
 };
@@ -131,30 +131,23 @@ TEST_F(Haar, AgreesWithIapws95) {
 
 TEST_F(Haar, TrkmrkEndMembers) {
   // Pure CO2 is CORK's (code 5 at X(CO2) = 1).
-  FluidState ref{console};
-  ref.res.lnf = {0, 111, 0};
-  ref.cond.pres = 3000;
-  ref.cond.temp = 900;
-  ref.cond.xcomp = 1;
-  cork_h2o_co2(ref);
+  CapturedFluid ref;
+  ref.st.res.lnf = {0, 111, 0};
+  ref.at(3000, 900, 1);
+  cork_h2o_co2(ref.cond, ref.st);
   st.res.lnf = {0, 111, 0};
-  st.cond.pres = 3000;
-  st.cond.temp = 900;
-  st.cond.xcomp = 1;
-  trkmrk(st);
-  EXPECT_EQ(st.res.lnf[2], ref.res.lnf[2]);
+  at(3000, 900, 1);
+  trkmrk(cond, st);
+  EXPECT_EQ(st.res.lnf[2], ref.st.res.lnf[2]);
   EXPECT_EQ(st.res.lnf[1], 111);
-  EXPECT_EQ(st.cond.xcomp, 1);
 
-  // Pure water (any x <= 0) is Haar's, and x is left at 0.
+  // Pure water (any x <= 0) is Haar's.
   water(3000, 900);
   const double lnf_h2o = st.res.lnf[1], v_h2o = st.res.vmol;
-  st.cond.xcomp = -0.25;
-  trkmrk(st);
-  EXPECT_EQ(st.cond.xcomp, 0);
+  cond.xcomp = -0.25;
+  trkmrk(cond, st);
   EXPECT_EQ(st.res.lnf[1], lnf_h2o);
   EXPECT_EQ(st.res.vmol, v_h2o);
-  EXPECT_EQ(st.cond.pres, 3000);
 }
 
 // ln f(H2O) = ln f(Haar) + MRK activity term, ln f(CO2) = ln f(CORK) + MRK
@@ -162,29 +155,22 @@ TEST_F(Haar, TrkmrkEndMembers) {
 TEST_F(Haar, TrkmrkMixture) {
   for (const auto& [p, t, x] :
        {std::tuple{2000.0, 800.0, 0.3}, {500.0, 700.0, 0.6}, {8000.0, 1100.0, 0.9}}) {
-    FluidState ref{console};
-    ref.cond.pres = p;
-    ref.cond.temp = t;
-    ref.cond.xcomp = x;
-    mrk_h2o_co2(ref);
-    const double mix1 = ref.res.lnf[1], mix2 = ref.res.lnf[2];
-    mrk_pure(ref, {H2O, CO2});
-    const double act1 = mix1 - ref.res.lnf[1], act2 = mix2 - ref.res.lnf[2];
-    haar_h2o(ref);  // start density from the MRK mixture at x
-    const double haar = ref.res.lnf[1], v = ref.res.vmol;
-    double cork = 0;
-    crkco2(ref, p, t, cork);
+    CapturedFluid ref;
+    ref.at(p, t, x);
+    mrk_h2o_co2(ref.cond, ref.st);
+    const double mix1 = ref.st.res.lnf[1], mix2 = ref.st.res.lnf[2];
+    mrk_pure(ref.cond, ref.st, {H2O, CO2});
+    const double act1 = mix1 - ref.st.res.lnf[1], act2 = mix2 - ref.st.res.lnf[2];
+    haar_h2o(ref.cond, ref.st);  // start density from the MRK mixture at x
+    const double haar = ref.st.res.lnf[1], v = ref.st.res.vmol;
+    double cork = 0, v_cork = 0;
+    crkco2(ref.st, p, t, cork, v_cork);
 
-    st.cond.pres = p;
-    st.cond.temp = t;
-    st.cond.xcomp = x;
-    trkmrk(st);
+    at(p, t, x);
+    trkmrk(cond, st);
     EXPECT_EQ(st.res.lnf[1], haar + act1);
     EXPECT_EQ(st.res.lnf[2], cork + act2);
     EXPECT_EQ(st.res.vmol, v);
-    EXPECT_EQ(st.cond.xcomp, x);
-    EXPECT_EQ(st.cond.pres, p);
-    EXPECT_EQ(st.cond.temp, t);
     // x gamma below 1 for both components in these mixtures.
     EXPECT_LT(act1, 0);
     EXPECT_LT(act2, 0);

@@ -42,64 +42,72 @@ double delany_g(double p, double t) {
   return g;
 }
 
+// dG/dP of Delany's polynomial, cal/(mol bar).
+double delany_dg_dp(double p, double t) {
+  std::array<double, 5> tp{1, t, t * t, t * t * t, t * t * t * t};
+  std::array<double, 4> pp{1, p, p * p, p * p * p};
+  double g = 0;
+  for (int i = 0; i <= 4; ++i) {
+    double row = 0;
+    for (int j = 1; j <= 4 - i; ++j) row += j * kDelany[i][j] * tp[i] * pp[j - 1];
+    g += row;
+  }
+  return g;
+}
+
 // The pure-water and pure-CO2 routines of one hybrid.
-using PureModel = void (*)(FluidState&);
+using PureModel = void (*)(const Conditions&, Eval&);
 
 // Pure end members from the high-pressure models, mixing from MRK:
 // ln f_i = ln f_i(pure) + [ln f_i(MRK, mixture) - ln f_i(MRK, pure)].
-void hybrid(FluidState& st, PureModel h2o, PureModel co2) {
-  const double x = st.cond.xcomp;
+void hybrid(const Conditions& c, Eval& e, PureModel h2o, PureModel co2) {
+  const double x = c.xcomp;
+  Conditions water = c;
+  water.xcomp = 0;
   if (x <= 0) {
-    st.cond.xcomp = 0;
-    h2o(st);
+    h2o(water, e);
     return;
   }
   if (x >= 1) {
-    co2(st);
+    co2(c, e);
     return;
   }
-  mrk_h2o_co2(st);
-  const double s1 = st.res.lnf[1], s2 = st.res.lnf[2];
-  mrk_pure(st, {H2O, CO2});
-  const double d1 = s1 - st.res.lnf[1], d2 = s2 - st.res.lnf[2];
+  mrk_h2o_co2(c, e);
+  const double s1 = e.res.lnf[1], s2 = e.res.lnf[2];
+  const double v_mix = e.res.vmol;
+  mrk_pure(c, e, {H2O, CO2});
+  const double d1 = s1 - e.res.lnf[1], d2 = s2 - e.res.lnf[2];
+  const double v_h2o_mrk = e.sp.v_sp[H2O], v_co2_mrk = e.sp.v_sp[CO2];
 
-  st.cond.xcomp = 0;
-  h2o(st);
-  const double w = st.res.lnf[1];
+  h2o(water, e);
+  const double w = e.res.lnf[1];
+  const double v_h2o = e.volume;
 
-  st.cond.xcomp = 1;
-  co2(st);
-  st.res.lnf[2] = st.res.lnf[2] + d2;
-  st.res.lnf[1] = w + d1;
-  st.cond.xcomp = x;
+  Conditions co2_only = c;
+  co2_only.xcomp = 1;
+  co2(co2_only, e);
+  e.res.lnf[2] = e.res.lnf[2] + d2;
+  e.res.lnf[1] = w + d1;
+  // The MRK mixture volume with each end member's MRK volume replaced.
+  e.volume = v_mix + (1 - x) * (v_h2o - v_h2o_mrk) + x * (e.volume - v_co2_mrk);
 }
 
 }  // namespace
 
-namespace {
-
-// HSMRK at the reference pressure of an extension, the caller's pressure put
-// back afterwards (the grid advances from the value left in the state).
-void hsmrk_at(FluidState& st, double p_ref) {
-  const double p = st.cond.pres;
-  st.cond.pres = p_ref;
-  hsmrk_h2o_co2(st);
-  st.cond.pres = p;
-}
-
-}  // namespace
-
-void delany_h2o(FluidState& st) {
+void delany_h2o(const Conditions& c, Eval& e) {
   constexpr double p_ref = 10000;
-  if (st.cond.pres <= p_ref) {
-    hsmrk_h2o_co2(st);
+  if (c.pres <= p_ref) {
+    hsmrk_h2o_co2(c, e);
     return;
   }
-  const double p = st.cond.pres;
-  hsmrk_at(st, p_ref);
-  const double t = st.cond.temp;
+  const double p = c.pres;
+  Conditions ref = c;
+  ref.pres = p_ref;
+  hsmrk_h2o_co2(ref, e);
+  const double t = c.temp;
   const double tc = t - sp(273.15f);
-  st.res.lnf[1] = st.res.lnf[1] + (delany_g(p, tc) - delany_g(p_ref, tc)) / (1.9872 * t);
+  e.res.lnf[1] = e.res.lnf[1] + (delany_g(p, tc) - delany_g(p_ref, tc)) / (1.9872 * t);
+  e.volume = 41.84 * delany_dg_dp(p, tc);  // 1 cal = 41.84 cm3 bar
 }
 
 namespace {
@@ -126,29 +134,33 @@ double hc_vol_at(double p, const HcTemp& k) {
 
 double hc_vol(double p, double t) { return hc_vol_at(p, HcTemp(t)); }
 
-void hc_h2o(FluidState& st) {
+void hc_h2o(const Conditions& c, Eval& e) {
   constexpr double p_ref = 1000;
   constexpr int intervals = 1000;
-  if (st.cond.pres < p_ref) {
-    hsmrk_h2o_co2(st);
+  if (c.pres < p_ref) {
+    hsmrk_h2o_co2(c, e);
     return;
   }
-  const double p = st.cond.pres;
-  hsmrk_at(st, p_ref);
+  const double p = c.pres;
+  Conditions ref = c;
+  ref.pres = p_ref;
+  hsmrk_h2o_co2(ref, e);
 
   // Simpson's rule for the integral of V dP from the reference pressure to P.
-  const double t = st.cond.temp;
+  const double t = c.temp;
   const HcTemp kt(t);
   const double h = (p - p_ref) / intervals;
   double s = hc_vol_at(p_ref, kt);
   for (int k = 1; k < intervals; ++k) s += (k % 2 == 1 ? 4 : 2) * hc_vol_at(p_ref + k * h, kt);
-  s += hc_vol_at(p, kt);
+  const double v = hc_vol_at(p, kt);
+  s += v;
   s = h / 3 * s;
-  st.res.lnf[1] = st.res.lnf[1] + s / (83.144126 * t);
+  e.res.lnf[1] = e.res.lnf[1] + s / (83.144126 * t);
+  e.volume = v;
 }
 
-void delany_hybrid(FluidState& st) { hybrid(st, delany_h2o, hsmrk_h2o_co2); }
-void hc_hybrid(FluidState& st) { hybrid(st, hc_h2o, hsmrk_h2o_co2); }
-void dhcork(FluidState& st) { hybrid(st, delany_h2o, cork_h2o_co2); }
+void delany_hybrid(const Conditions& c, Eval& e) { hybrid(c, e, delany_h2o, hsmrk_h2o_co2); }
+void hc_hybrid(const Conditions& c, Eval& e) { hybrid(c, e, hc_h2o, hsmrk_h2o_co2); }
+void dhcork(const Conditions& c, Eval& e) { hybrid(c, e, delany_h2o, cork_h2o_co2); }
 
 }  // namespace fluidcalc

@@ -14,17 +14,12 @@
 namespace fluidcalc {
 namespace {
 
-using Model = void (*)(FluidState&);
+using Model = void (*)(const Conditions&, Eval&);
 
 struct HighPressure : FluidTest {
-  void at(double p, double t, double x) {
-    st.cond.pres = p;
-    st.cond.temp = t;
-    st.cond.xcomp = x;
-  }
   double water(Model m, double p, double t) {
     at(p, t, 0);
-    m(st);
+    m(cond, st);
     return st.res.lnf[1];
   }
 };
@@ -40,25 +35,10 @@ TEST_F(HighPressure, PureWaterReferenceValues) {
   }
 }
 
-// The sub-models move pres to their reference pressure and back; the grid
-// loop advances from the value left in the record.
-TEST_F(HighPressure, PressureIsRestored) {
-  for (const Model m : {delany_hybrid, hc_hybrid, dhcork, delany_h2o, hc_h2o}) {
-    for (const double p : {500.0, 999.5, 1000.0, 5000.0, 10000.0, 10000.1, 15000.0, 33333.3}) {
-      for (const double x : {0.0, 0.4, 1.0}) {
-        at(p, 900, x);
-        m(st);
-        EXPECT_EQ(st.cond.pres, p) << p << " " << x;
-        EXPECT_EQ(st.cond.temp, 900);
-      }
-    }
-  }
-}
-
 TEST_F(HighPressure, ReferencePressuresSwitchTheExtensionOn) {
   const auto hsmrk_water = [&](double p, double t) {
     at(p, t, 0);
-    hsmrk_h2o_co2(st);
+    hsmrk_h2o_co2(cond, st);
     return st.res.lnf[1];
   };
   for (const double t : {700.0, 1000.0, 1400.0}) {
@@ -127,9 +107,8 @@ TEST_F(HighPressure, PureCarbonDioxideIsTheEndMemberModel) {
   const auto lnf_co2 = [&](Model m, double p, double t) {
     st.res.lnf = {0, 77, 0};
     at(p, t, 1);
-    m(st);
+    m(cond, st);
     EXPECT_EQ(st.res.lnf[1], 77);  // water untouched
-    EXPECT_EQ(st.cond.xcomp, 1);
     return st.res.lnf[2];
   };
   for (const auto& [p, t] : {std::pair{3000.0, 700.0}, {12000.0, 1000.0}, {25000.0, 1300.0}}) {
@@ -143,8 +122,7 @@ TEST_F(HighPressure, NegativeCompositionIsPureWater) {
   for (const Model m : {delany_hybrid, hc_hybrid, dhcork}) {
     const double lnf = water(m, 12000, 900);
     at(12000, 900, -0.3);
-    m(st);
-    EXPECT_EQ(st.cond.xcomp, 0);
+    m(cond, st);
     EXPECT_EQ(st.res.lnf[1], lnf);
   }
 }
@@ -160,21 +138,19 @@ TEST_F(HighPressure, MixtureAddsMrkActivityTerms) {
   for (const Hybrid& hy : hybrids) {
     for (const auto& [p, t, x] : {std::tuple{15000.0, 800.0, 0.3}, {25000.0, 1200.0, 0.7}}) {
       at(p, t, x);
-      mrk_h2o_co2(st);
+      mrk_h2o_co2(cond, st);
       const double mix1 = st.res.lnf[1], mix2 = st.res.lnf[2];
-      mrk_pure(st, {H2O, CO2});
+      mrk_pure(cond, st, {H2O, CO2});
       const double act1 = mix1 - st.res.lnf[1], act2 = mix2 - st.res.lnf[2];
       const double h2o = water(hy.h2o, p, t);
       at(p, t, 1);
-      hy.co2(st);
+      hy.co2(cond, st);
       const double co2 = st.res.lnf[2];
 
       at(p, t, x);
-      hy.model(st);
+      hy.model(cond, st);
       EXPECT_EQ(st.res.lnf[1], h2o + act1);
       EXPECT_EQ(st.res.lnf[2], co2 + act2);
-      EXPECT_EQ(st.cond.xcomp, x);
-      EXPECT_EQ(st.cond.pres, p);
     }
   }
 }

@@ -1,6 +1,7 @@
 #include "fluidcalc/eos/hsmrk.hpp"
 
 #include <cmath>
+#include <string>
 
 #include "common/format.hpp"
 
@@ -32,9 +33,9 @@ int species_of_code(int code) { return code == 1 ? H2O : code == 2 ? CO2 : CH4; 
 
 // Newton-Raphson on P_HS(V) = P, with the hard-sphere repulsion of Carnahan &
 // Starling and the Redlich-Kwong attraction with volume-dependent a.
-double hs_volume(const HsmrkWork& hs, double b, double c, double d, double e, double v) {
-  const double rt = hs.hs_r * hs.hs_t;
-  const double sqrt_t = hs.hs_sqrt_t;
+double hs_volume(const HsPoint& hs, double b, double c, double d, double e, double v) {
+  const double rt = HsPoint::hs_r * hs.t;
+  const double sqrt_t = hs.sqrt_t;
   for (int n = 0; n < 50; ++n) {
     const double y = b / (4 * v);
     const double omy = 1 - y;
@@ -47,7 +48,7 @@ double hs_volume(const HsmrkWork& hs, double b, double c, double d, double e, do
                          a * (2 * v + b) / (sqrt_t * (v * v) * ((v + b) * (v + b)));
     const double dp_dv =
         -rt * (1 + 4 * y + 4 * (y * y) - 4 * (y * y * y) + y * y * y * y) / (v * v * omy4) - d_att;
-    const double dv = -(p_hs - hs.hs_p) / dp_dv;
+    const double dv = -(p_hs - hs.p) / dp_dv;
     v = v + dv;
     if (std::fabs(dv) < sp(0.01f)) break;
   }
@@ -56,15 +57,19 @@ double hs_volume(const HsmrkWork& hs, double b, double c, double d, double e, do
 
 }  // namespace
 
-void hsmrk_vol_pure(FluidState& st, double b, double c, double d, double e, double& z, double& v) {
-  v = hs_volume(st.hs, b, c, d, e, v);
-  z = st.hs.hs_p * v / (HsmrkWork::hs_r * st.hs.hs_t);
+HsPoint HsPoint::at(const Conditions& c) { return {c.pres, c.temp, std::sqrt(c.temp)}; }
+
+void hsmrk_vol_pure(const HsPoint& hs, double b, double c, double d, double e, double& z, double& v) {
+  v = hs_volume(hs, b, c, d, e, v);
+  z = hs.p * v / (HsPoint::hs_r * hs.t);
 }
 
-void hsmrk_vol_mix(FluidState& st, double b_m, double c_m, double d_m, double e_m, double& z) {
-  mrk_h2o_co2(st);  // start volume
-  st.res.vmol = hs_volume(st.hs, b_m, c_m, d_m, e_m, st.res.vmol);
-  z = st.hs.hs_p * st.res.vmol / (sp(83.14f) * st.hs.hs_t);
+void hsmrk_vol_mix(const Conditions& c, Eval& e, double b_m, double c_m, double d_m, double e_m,
+                   double& z) {
+  const HsPoint hs = HsPoint::at(c);
+  mrk_h2o_co2(c, e);  // start volume
+  e.res.vmol = hs_volume(hs, b_m, c_m, d_m, e_m, e.res.vmol);
+  z = hs.p * e.res.vmol / (sp(83.14f) * hs.t);
 }
 
 double hsmrk_lnphi_pure(double rt15, double b, double z, double c, double d, double e, double v) {
@@ -78,10 +83,9 @@ double hsmrk_lnphi_pure(double rt15, double b, double z, double c, double d, dou
   return rep + att - std::log(z);
 }
 
-double hsmrk_lnphi_mix(const FluidState& st, double rt15, double c_ij, double d_ij, double e_ij,
-                       double x_i, double x_j, double b_m, double z, double c_m, double d_m,
-                       double e_m, double b_i, double c_i, double d_i, double e_i) {
-  const double v = st.res.vmol;
+double hsmrk_lnphi_mix(double v, double rt15, double c_ij, double d_ij, double e_ij, double x_i,
+                       double x_j, double b_m, double z, double c_m, double d_m, double e_m,
+                       double b_i, double c_i, double d_i, double e_i) {
   const double y = b_m / (4 * v);
   const double l = std::log((v + b_m) / v);
   const double k = rt15;
@@ -98,46 +102,44 @@ double hsmrk_lnphi_mix(const FluidState& st, double rt15, double c_ij, double d_
   return rep + att / (k * b_m) - std::log(z);
 }
 
-void hsmrk_pure(FluidState& st, SpeciesList mrk_list, std::span<const int> hs_list) {
-  const double t = st.cond.temp;
-  st.hs.hs_t = t;
-  st.hs.hs_p = st.cond.pres;
-  st.hs.hs_sqrt_t = std::sqrt(t);
-  const double rt15 = HsmrkWork::hs_r * std::sqrt(t * t * t);
+void hsmrk_pure(const Conditions& c, Eval& e, SpeciesList mrk_list, std::span<const int> hs_list) {
+  const double t = c.temp;
+  const HsPoint hs = HsPoint::at(c);
+  const double rt15 = HsPoint::hs_r * std::sqrt(t * t * t);
 
-  mrk_pure(st, mrk_list);
+  mrk_pure(c, e, mrk_list);
 
   for (const int k : hs_list) {
     const int j = species_of_code(k);
     const HsParams hp = hs_params(k, t);
-    st.hyb.dv_hs_mrk[k] = -st.sp.v_sp[j];
-    st.hyb.phi_mrk_pure[k] = st.sp.phi_sp[j];
+    e.hyb.dv_hs_mrk[k] = -e.sp.v_sp[j];
+    e.hyb.phi_mrk_pure[k] = e.sp.phi_sp[j];
     double z = 0;
-    hsmrk_vol_pure(st, hp.b, hp.c, hp.d, hp.e, z, st.sp.v_sp[j]);
-    st.hyb.dv_hs_mrk[k] = st.hyb.dv_hs_mrk[k] + st.sp.v_sp[j];
-    const double lnf = hsmrk_lnphi_pure(rt15, hp.b, z, hp.c, hp.d, hp.e, st.sp.v_sp[j]) +
-                       std::log(st.hs.hs_p);
-    st.sp.phi_sp[j] = std::exp(lnf) / st.hs.hs_p;
-    if (k == 1 || k == 2) st.res.lnf[k] = lnf;
+    hsmrk_vol_pure(hs, hp.b, hp.c, hp.d, hp.e, z, e.sp.v_sp[j]);
+    e.hyb.dv_hs_mrk[k] = e.hyb.dv_hs_mrk[k] + e.sp.v_sp[j];
+    const double lnf = hsmrk_lnphi_pure(rt15, hp.b, z, hp.c, hp.d, hp.e, e.sp.v_sp[j]) +
+                       std::log(hs.p);
+    e.sp.phi_sp[j] = std::exp(lnf) / hs.p;
+    if (k == 1 || k == 2) e.res.lnf[k] = lnf;
   }
 }
 
-void hsmrk_h2o_co2(FluidState& st) {
+void hsmrk_h2o_co2(const Conditions& c, Eval& e) {
   static constexpr int kCo2[] = {CO2}, kH2o[] = {H2O}, kCodeCo2[] = {2}, kCodeH2o[] = {1};
-  const double x = st.cond.xcomp;
+  const double x = c.xcomp;
   if (x == 1) {
-    hsmrk_pure(st, kCo2, kCodeCo2);
+    hsmrk_pure(c, e, kCo2, kCodeCo2);
+    e.volume = e.sp.v_sp[CO2];
     return;
   }
   if (x == 0) {
-    hsmrk_pure(st, kH2o, kCodeH2o);
+    hsmrk_pure(c, e, kH2o, kCodeH2o);
+    e.volume = e.sp.v_sp[H2O];
     return;
   }
-  const double t = st.cond.temp;
-  st.hs.hs_p = st.cond.pres;
-  st.hs.hs_t = t;
-  st.hs.hs_sqrt_t = std::sqrt(t);
-  const double rt15 = HsmrkWork::hs_r * std::sqrt(t * t * t);
+  const double t = c.temp;
+  const HsPoint hs = HsPoint::at(c);
+  const double rt15 = HsPoint::hs_r * std::sqrt(t * t * t);
 
   const HsParams h2o = hs_params(1, t), co2 = hs_params(2, t);
   const double cc = h2o.c * co2.c, dd = h2o.d * co2.d, ee = h2o.e * co2.e;
@@ -145,7 +147,9 @@ void hsmrk_h2o_co2(FluidState& st) {
   if (cc < 0 || dd < 0 || ee < 0) {
     static const common::Layout kKol678(
         R"((" **warning kol678** p,t (", G9.3, 1X, G9.3, ") conditions are out of range for HSMRK", /, " your results may be incorrect."))");
-    kKol678.write(*st.console, {st.hs.hs_p, st.hs.hs_t});
+    std::string text;
+    kKol678.write(text, {hs.p, hs.t});
+    e.report->note(678, "HSMRK", std::move(text));
   } else {
     c12 = std::sqrt(cc);
     d12 = std::sqrt(dd);
@@ -159,51 +163,57 @@ void hsmrk_h2o_co2(FluidState& st) {
   const double e_m = x * x * co2.e + w * w * h2o.e + 2 * x * w * e12;
 
   double z = 0;
-  hsmrk_vol_mix(st, b_m, c_m, d_m, e_m, z);
-  st.res.lnf[2] = hsmrk_lnphi_mix(st, rt15, c12, d12, e12, x, w, b_m, z, c_m, d_m, e_m, 58.0,
-                                  co2.c, co2.d, co2.e) +
-                  std::log(st.hs.hs_p * x);
-  st.res.lnf[1] = hsmrk_lnphi_mix(st, rt15, c12, d12, e12, w, x, b_m, z, c_m, d_m, e_m, 29.0,
-                                  h2o.c, h2o.d, h2o.e) +
-                  std::log(st.hs.hs_p * w);
+  hsmrk_vol_mix(c, e, b_m, c_m, d_m, e_m, z);
+  const double v = e.res.vmol;
+  e.res.lnf[2] = hsmrk_lnphi_mix(v, rt15, c12, d12, e12, x, w, b_m, z, c_m, d_m, e_m, 58.0,
+                                 co2.c, co2.d, co2.e) +
+                 std::log(hs.p * x);
+  e.res.lnf[1] = hsmrk_lnphi_mix(v, rt15, c12, d12, e12, w, x, b_m, z, c_m, d_m, e_m, 29.0,
+                                 h2o.c, h2o.d, h2o.e) +
+                 std::log(hs.p * w);
+  e.volume = v;
 }
 
-void mrk_hsmrk_hybrid(FluidState& st) {
-  const double x = st.cond.xcomp;
-  const double t = st.cond.temp;
-  st.hs.hs_t = t;
+void mrk_hsmrk_hybrid(const Conditions& c, Eval& e) {
+  const double x = c.xcomp;
+  const double t = c.temp;
   if (x >= 1 || x <= 0) {
-    hsmrk_h2o_co2(st);
+    hsmrk_h2o_co2(c, e);
     return;
   }
-  st.hs.hs_p = st.cond.pres;
-  st.hs.hs_sqrt_t = std::sqrt(t);
-  const double rt15 = HsmrkWork::hs_r * std::sqrt(t * t * t);
-  const double lnp = std::log(st.hs.hs_p);
+  const HsPoint hs = HsPoint::at(c);
+  const double rt15 = HsPoint::hs_r * std::sqrt(t * t * t);
+  const double lnp = std::log(hs.p);
   const HsParams co2 = hs_params(2, t), h2o = hs_params(1, t);
 
   // MRK mixture ln f, then each pure end member by MRK (start call of the
   // volume solver) and by HSMRK: ln f = ln phi(HSMRK, pure) + ln P + MRK excess.
-  mrk_h2o_co2(st);
-  const double s1 = st.res.lnf[1], s2 = st.res.lnf[2];
+  mrk_h2o_co2(c, e);
+  const double s1 = e.res.lnf[1], s2 = e.res.lnf[2];
+  const double v_mix = e.res.vmol;
 
   double z = 0;
-  st.cond.xcomp = 0;
-  hsmrk_vol_mix(st, 29.0, h2o.c, h2o.d, h2o.e, z);
-  double a = lnp + s1 - st.res.lnf[1];
-  const double lnf_h2o = hsmrk_lnphi_mix(st, rt15, h2o.c, h2o.d, h2o.e, 1, 0, 29.0, z, h2o.c,
+  Conditions pure = c;
+  pure.xcomp = 0;
+  hsmrk_vol_mix(pure, e, 29.0, h2o.c, h2o.d, h2o.e, z);
+  const double v_h2o_mrk = e.sp.v_sp[H2O], v_h2o = e.res.vmol;
+  double a = lnp + s1 - e.res.lnf[1];
+  const double lnf_h2o = hsmrk_lnphi_mix(v_h2o, rt15, h2o.c, h2o.d, h2o.e, 1, 0, 29.0, z, h2o.c,
                                          h2o.d, h2o.e, 29.0, h2o.c, h2o.d, h2o.e) +
                          a;
 
-  st.cond.xcomp = 1;
-  hsmrk_vol_mix(st, 58.0, co2.c, co2.d, co2.e, z);
-  a = lnp + s2 - st.res.lnf[2];
-  st.res.lnf[2] = hsmrk_lnphi_mix(st, rt15, co2.c, co2.d, co2.e, 1, 0, 58.0, z, co2.c, co2.d,
-                                  co2.e, 58.0, co2.c, co2.d, co2.e) +
-                  a;
+  pure.xcomp = 1;
+  hsmrk_vol_mix(pure, e, 58.0, co2.c, co2.d, co2.e, z);
+  const double v_co2_mrk = e.sp.v_sp[CO2], v_co2 = e.res.vmol;
+  a = lnp + s2 - e.res.lnf[2];
+  e.res.lnf[2] = hsmrk_lnphi_mix(v_co2, rt15, co2.c, co2.d, co2.e, 1, 0, 58.0, z, co2.c, co2.d,
+                                 co2.e, 58.0, co2.c, co2.d, co2.e) +
+                 a;
 
-  st.res.lnf[1] = lnf_h2o;
-  st.cond.xcomp = x;
+  e.res.lnf[1] = lnf_h2o;
+  // The volume of these ln f: the MRK mixture with each end member's MRK
+  // volume replaced by its HSMRK one.
+  e.volume = v_mix + (1 - x) * (v_h2o - v_h2o_mrk) + x * (v_co2 - v_co2_mrk);
 }
 
 }  // namespace fluidcalc

@@ -30,7 +30,8 @@ double a12(double t, double factor) {
 }
 
 // Volume root of V^3 - (RT/P) V^2 + (a/(P sqrt T) - b RT/P - b^2) V - a b/(P sqrt T).
-double mrk_volume(double r, double t, double p, double a, double b, CubicResult& roots) {
+double mrk_volume(double r, double t, double p, double a, double b) {
+  CubicResult roots;
   const double sqrt_t = std::sqrt(t);
   const double k2 = -r * t / p;
   const double k1 = a / (p * sqrt_t) - b * r * t / p - b * b;
@@ -76,29 +77,28 @@ void cubic_roots(double a2, double a1, double a0, CubicResult& r) {
   }
 }
 
-void mrk_pure(FluidState& st, SpeciesList list) {
+void mrk_pure(const Conditions& c, Eval& e, SpeciesList list) {
   constexpr double r = 83.1441;
-  const double p = st.cond.pres, t = st.cond.temp;
+  const double p = c.pres, t = c.temp;
   for (const int i : list) {
     const double a = i == H2O ? a_h2o(t, 307.9995871, 0.09226256008) : i == CO2 ? a_co2(t) : kA[i];
     const double b = kB[i];
-    const double v = mrk_volume(r, t, p, a, b, st.mem.mrk_pure_roots);
-    st.res.vmol = v;
-    st.sp.v_sp[i] = v;
+    const double v = mrk_volume(r, t, p, a, b);
+    e.res.vmol = v;
+    e.sp.v_sp[i] = v;
     const double l = std::log((v + b) / v);
     const double brt = b * r * t * std::sqrt(t);
     const double lnf = std::log(r * t / (v - b)) + b / (v - b) - 2 * a * l / brt +
                        a * (l - b / (v + b)) / brt;
-    st.sp.phi_sp[i] = std::exp(lnf) / p;
-    if (i == H2O || i == CO2) st.res.lnf[i] = lnf;
+    e.sp.phi_sp[i] = std::exp(lnf) / p;
+    if (i == H2O || i == CO2) e.res.lnf[i] = lnf;
   }
 }
 
-void mrk_mix_with(FluidState& st, SpeciesList list, const MrkMixConstants& k, CubicResult& roots,
-                  SpeciesArray& last_lnf) {
+void mrk_mix_with(const Conditions& c, Eval& e, SpeciesList list, const MrkMixConstants& k) {
   const double r = k.r;
-  const double p = st.cond.pres, t = st.cond.temp;
-  const auto& y = st.sp.y_sp;
+  const double p = c.pres, t = c.temp;
+  const auto& y = e.sp.y_sp;
 
   SpeciesArray a{};
   for (const int i : list) a[i] = i == H2O ? k.a_h2o : i == CO2 ? a_co2(t) : kA[i];
@@ -122,8 +122,8 @@ void mrk_mix_with(FluidState& st, SpeciesList list, const MrkMixConstants& k, Cu
     }
   }
 
-  const double v = mrk_volume(r, t, p, a_m, b_m, roots);
-  st.res.vmol = v;
+  const double v = mrk_volume(r, t, p, a_m, b_m);
+  e.res.vmol = v;
   const double l = std::log((v + b_m) / v);
   const double bb = r * t * std::sqrt(t) * b_m;
   for (const int i : list) {
@@ -131,35 +131,34 @@ void mrk_mix_with(FluidState& st, SpeciesList list, const MrkMixConstants& k, Cu
       const double b_i = kB[i];
       const double lnf = std::log(y[i]) + std::log(r * t / (v - b_m)) + b_i / (v - b_m) -
                          d[i] * l / bb + a_m * b_i * (l - b_m / (v + b_m)) / (bb * b_m);
-      last_lnf[i] = lnf;
-      st.sp.phi_sp[i] = std::exp(lnf) / (p * y[i]);
+      e.sp.phi_sp[i] = std::exp(lnf) / (p * y[i]);
+      if (i == H2O || i == CO2) e.res.lnf[i] = lnf;
     } else {
-      st.sp.phi_sp[i] = 1;
-      if (k.absent_forgets) last_lnf[i] = 0;
+      e.sp.phi_sp[i] = 1;
     }
-    if (i == H2O || i == CO2) st.res.lnf[i] = last_lnf[i];
   }
 }
 
-void mrk_mix(FluidState& st, SpeciesList list) {
+void mrk_mix(const Conditions& c, Eval& e, SpeciesList list) {
   // The a(T) of water and R held in single precision.
   const MrkMixConstants k{83.14409637451172,
-                          a_h2o(st.cond.temp, 307.99957275390625, 0.09226255863904953),
-                          6912.8251953125, false};
-  mrk_mix_with(st, list, k, st.mem.mrk_mix_roots, st.mem.mrk_mix_last_lnf);
+                          a_h2o(c.temp, 307.99957275390625, 0.09226255863904953),
+                          6912.8251953125};
+  mrk_mix_with(c, e, list, k);
 }
 
-void mrk_h2o_co2(FluidState& st) {
-  const double x = st.cond.xcomp;
+void mrk_h2o_co2(const Conditions& c, Eval& e) {
+  const double x = c.xcomp;
   if (x == 1) {
-    mrk_pure(st, {CO2});
+    mrk_pure(c, e, {CO2});
   } else if (x == 0) {
-    mrk_pure(st, {H2O});
+    mrk_pure(c, e, {H2O});
   } else {
-    st.sp.y_sp[CO2] = x;
-    st.sp.y_sp[H2O] = 1 - x;
-    mrk_mix(st, {H2O, CO2});
+    e.sp.y_sp[CO2] = x;
+    e.sp.y_sp[H2O] = 1 - x;
+    mrk_mix(c, e, {H2O, CO2});
   }
+  e.volume = e.res.vmol;
 }
 
 }  // namespace fluidcalc

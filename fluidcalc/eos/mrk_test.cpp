@@ -10,12 +10,7 @@
 namespace fluidcalc {
 namespace {
 
-struct Fixture : FluidTest {
-  void at(double p, double t) {
-    st.cond.pres = p;
-    st.cond.temp = t;
-  }
-};
+using Fixture = FluidTest;
 
 TEST(CubicRoots, ThreeRealRootsComeSmallestLargestMiddle) {
   CubicResult r;
@@ -66,15 +61,15 @@ TEST_F(Fixture, PureSpeciesVolumeAndFugacityAreConsistent) {
   for (const int i : {1, 2, 3, 4, 5, 6, 7, 8, 9}) {
     for (const auto& [p, t] : {std::pair{500.0, 700.0}, {2000.0, 800.0}, {10000.0, 1200.0}}) {
       at(p, t);
-      mrk_pure(st, {i});
+      mrk_pure(cond, st, {i});
       const double v = st.sp.v_sp[i];
       EXPECT_EQ(st.res.vmol, v);
       const double h = p * 1e-5;
       at(p + h, t);
-      mrk_pure(st, {i});
+      mrk_pure(cond, st, {i});
       const double up = std::log(st.sp.phi_sp[i] * (p + h));
       at(p - h, t);
-      mrk_pure(st, {i});
+      mrk_pure(cond, st, {i});
       const double down = std::log(st.sp.phi_sp[i] * (p - h));
       EXPECT_NEAR((up - down) / (2 * h), v / (r * t), 1e-6 * v / (r * t)) << "species " << i;
     }
@@ -86,8 +81,8 @@ TEST_F(Fixture, PureEndMembersSetOnlyTheirOwnSpecies) {
   st.sp.y_sp[1] = 0.25;
   st.sp.y_sp[2] = 0.75;
   st.res.lnf[1] = 123;
-  st.cond.xcomp = 1;
-  mrk_h2o_co2(st);
+  cond.xcomp = 1;
+  mrk_h2o_co2(cond, st);
   EXPECT_EQ(st.sp.y_sp[1], 0.25);
   EXPECT_EQ(st.sp.y_sp[2], 0.75);
   EXPECT_EQ(st.res.lnf[1], 123);
@@ -97,8 +92,8 @@ TEST_F(Fixture, PureEndMembersSetOnlyTheirOwnSpecies) {
 
 TEST_F(Fixture, MixtureOfH2OAndCO2) {
   at(2000, 800);
-  st.cond.xcomp = 0.3;
-  mrk_h2o_co2(st);
+  cond.xcomp = 0.3;
+  mrk_h2o_co2(cond, st);
   EXPECT_EQ(st.sp.y_sp[2], 0.3);
   EXPECT_EQ(st.sp.y_sp[1], 0.7);
   // ln f = ln(y phi P) for both components.
@@ -106,8 +101,8 @@ TEST_F(Fixture, MixtureOfH2OAndCO2) {
   EXPECT_NEAR(st.res.lnf[2], std::log(0.3 * st.sp.phi_sp[2] * 2000), 1e-12);
   // Gibbs-Duhem at constant P, T: x1 d ln phi1 + x2 d ln phi2 = 0.
   auto lnphi = [&](double x) {
-    st.cond.xcomp = x;
-    mrk_h2o_co2(st);
+    cond.xcomp = x;
+    mrk_h2o_co2(cond, st);
     return std::pair{std::log(st.sp.phi_sp[1]), std::log(st.sp.phi_sp[2])};
   };
   const double h = 1e-5;
@@ -116,31 +111,23 @@ TEST_F(Fixture, MixtureOfH2OAndCO2) {
   EXPECT_NEAR(0.7 * (a1 - b1) / (2 * h) + 0.3 * (a2 - b2) / (2 * h), 0, 1e-6);
 }
 
-TEST_F(Fixture, AbsentSpeciesHasUnitCoefficientAndRepeatsItsLastLnf) {
+TEST_F(Fixture, AbsentSpeciesHasUnitCoefficientAndLeavesItsLnf) {
   at(2000, 800);
   st.sp.y_sp[1] = 0;
   st.sp.y_sp[2] = 1;
-  mrk_mix(st, {1, 2});
+  st.res.lnf[1] = 123;
+  mrk_mix(cond, st, {1, 2});
   EXPECT_EQ(st.sp.phi_sp[1], 1);
-  EXPECT_EQ(st.res.lnf[1], 0);  // never present yet
-
-  st.sp.y_sp[1] = 0.5;
-  st.sp.y_sp[2] = 0.5;
-  mrk_mix(st, {1, 2});
-  const double last = st.res.lnf[1];
-  st.sp.y_sp[1] = 0;
-  st.sp.y_sp[2] = 1;
-  mrk_mix(st, {1, 2});
-  EXPECT_EQ(st.sp.phi_sp[1], 1);
-  EXPECT_EQ(st.res.lnf[1], last);
+  EXPECT_EQ(st.res.lnf[1], 123);
+  EXPECT_NEAR(st.res.lnf[2], std::log(st.sp.phi_sp[2] * 2000), 1e-12);
 }
 
 TEST_F(Fixture, MixtureKernelDiffersSlightlyFromPureKernelForPureWater) {
   at(2000, 800);
-  mrk_pure(st, {1});
+  mrk_pure(cond, st, {1});
   const double pure = st.sp.phi_sp[1];
   st.sp.y_sp[1] = 1;
-  mrk_mix(st, {1});
+  mrk_mix(cond, st, {1});
   const double mix = st.sp.phi_sp[1];
   EXPECT_NE(pure, mix);  // single-precision coefficients and R of the mixture kernel
   EXPECT_NEAR(mix / pure, 1, 1e-6);

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "common/format.hpp"
+#include "fluidcalc/messages.hpp"
 
 namespace fluidcalc {
 
@@ -34,6 +34,9 @@ Virial virial_h2o(double t) {
               sp(6.3033e-21f) * t3};
 }
 
+// Z at reduced pressure pr.
+double z_of(const Virial& k, double pr) { return k.a + k.b * pr + k.c * (pr * pr) + k.d * (pr * pr * pr); }
+
 // ln phi of one pure species: the fitted R T ln f at the anchor pressure plus
 // the integral of Z d ln P from there to P.
 double lnphi(const Virial& k, double rt_lnf_ref, double p_bar, double pc, double rt) {
@@ -45,25 +48,26 @@ double lnphi(const Virial& k, double rt_lnf_ref, double p_bar, double pc, double
 
 }  // namespace
 
-void saxfei(FluidState& st) {
-  const double p = st.cond.pres, t = st.cond.temp, x = st.cond.xcomp;
+void saxfei(const Conditions& c, Eval& e) {
+  const double p = c.pres, t = c.temp, x = c.xcomp;
   if (p < kPRef) {
-    common::freeform(*st.console,
-                     {"this version of saxfei is invalid at ", "pressures less than 5000 bars."});
+    notice(e, "saxfei", {"this version of saxfei is invalid at ", "pressures less than 5000 bars."});
   }
   const double rt = Conditions::r_joule * t;
 
+  const Virial co2 = virial_co2(t / sp(304.2f)), h2o = virial_h2o(t / sp(647.3f));
   const double phi_co2 =
-      std::exp(lnphi(virial_co2(t / sp(304.2f)),
-                     1000 * (sp(8.3481f) * std::log(t) + sp(0.06702f) * t - sp(40.468f)), p,
+      std::exp(lnphi(co2, 1000 * (sp(8.3481f) * std::log(t) + sp(0.06702f) * t - sp(40.468f)), p,
                      sp(73.9f), rt));
   const double phi_h2o =
-      std::exp(lnphi(virial_h2o(t / sp(647.3f)),
-                     1000 * (sp(19.4831f) * std::log(t) + sp(0.06497f) * t - sp(130.517f)), p,
+      std::exp(lnphi(h2o, 1000 * (sp(19.4831f) * std::log(t) + sp(0.06497f) * t - sp(130.517f)), p,
                      sp(221.3f), rt));
 
-  st.res.lnf[2] = x != 0 ? std::log(phi_co2 * x * p) : 0;
-  st.res.lnf[1] = x != 1 ? std::log((1 - x) * phi_h2o * p) : 0;
+  e.res.lnf[2] = x != 0 ? std::log(phi_co2 * x * p) : 0;
+  e.res.lnf[1] = x != 1 ? std::log((1 - x) * phi_h2o * p) : 0;
+  // Ideal mixing: V = sum x_i Z_i R T/P (R in cm3 bar).
+  const double v_ideal = 10 * rt / p;
+  e.volume = (1 - x) * z_of(h2o, p / sp(221.3f)) * v_ideal + x * z_of(co2, p / sp(73.9f)) * v_ideal;
 }
 
 }  // namespace fluidcalc

@@ -13,10 +13,10 @@ namespace {
 
 struct SaxenaFei : FluidTest {
   void run(double p, double t, double x) {
-    st.cond.pres = p;
-    st.cond.temp = t;
-    st.cond.xcomp = x;
-    saxfei(st);
+    cond.pres = p;
+    cond.temp = t;
+    cond.xcomp = x;
+    saxfei(cond, st);
   }
 };
 
@@ -59,7 +59,7 @@ TEST_F(SaxenaFei, SetsOnlyTheFugacities) {
   EXPECT_EQ(st.res.vmol, 12.5);
   EXPECT_EQ(st.sp.y_sp[1], 0.125);
   EXPECT_EQ(st.sp.phi_sp[2], 3.5);
-  EXPECT_EQ(st.cond.xcomp, 0.4);
+  EXPECT_EQ(cond.xcomp, 0.4);
 }
 
 // At the anchor pressure the integral vanishes: ln f is the fitted R T ln f

@@ -8,21 +8,22 @@
 
 namespace fluidcalc {
 
-void sulfeq(FluidState& st, double& hlnfs2, double& lnk_h2s, double& lnk_so2, double& lnk_cos) {
-  const double p = st.cond.pres, t = st.cond.temp;
-  switch (st.buf.buf_choice) {
+void sulfeq(const Conditions& c, const BufferSettings& b, double& hlnfs2, double& lnk_h2s,
+            double& lnk_so2, double& lnk_cos) {
+  const double p = c.pres, t = c.temp;
+  switch (b.buf_choice) {
     case 1:  // pyrite + pyrrhotite
       hlnfs2 = sp(10.24535f) + sp(0.005388049f) * t - sp(15035.91f) / t + sp(0.03453878f) * p / t;
       break;
     case 2: {  // pyrrhotite of atomic Fe/S r
-      const double r = st.buf.buf_param;
+      const double r = b.buf_param;
       const double n = r / (r + 1);
       hlnfs2 = sp(45.2458f) * std::sqrt(1 - sp(1.9962f) * n) + sp(197.6309f) * n - sp(94.33691f) +
                (sp(80624.79f) + sp(0.2273782f) * p - sp(197630.9f) * n) / t;
       break;
     }
     default:  // given ln f(S2)
-      hlnfs2 = 0.5 * st.buf.buf_param;
+      hlnfs2 = 0.5 * b.buf_param;
       break;
   }
   lnk_h2s = 10115.3 / t - 0.791 * std::log(t) + 0.30164;
@@ -77,21 +78,22 @@ void cohsnt(double a, double b, double c, double d, double e, double f, double g
   }
 }
 
-void cohsgr(FluidState& st, double& lnfo2, double& lnfs2) {
+void cohsgr(const Conditions& cond, const BufferSettings& buf, Eval& ev) {
   static constexpr int kAll[] = {H2O, CO2, CO, CH4, H2, H2S, O2, SO2, COS};
-  const double p = st.cond.pres;
-  auto& y = st.sp.y_sp;
-  auto& phi = st.sp.phi_sp;
+  const double p = cond.pres;
+  auto& y = ev.sp.y_sp;
+  auto& phi = ev.sp.phi_sp;
 
   y[H2] = 1e-5;
   double prev = 2;
   int pass = 0;
 
   double lnk_h2s = 0, lnk_so2 = 0, lnk_cos = 0;
-  sulfeq(st, lnfs2, lnk_h2s, lnk_so2, lnk_cos);
-  const double h = lnfs2;
+  sulfeq(cond, buf, ev.lnfs2, lnk_h2s, lnk_so2, lnk_cos);
+  const double h = ev.lnfs2;
   double r_h2o = 0, r_co2 = 0, r_ch4 = 0, lnk_w = 0, lnk_co2 = 0, lnk_co = 0, lnk_ch4 = 0;
-  hybeqk(st, r_h2o, r_co2, r_ch4, lnk_w, lnk_co2, lnk_co, lnk_ch4);
+  double xo = cond.xcomp;
+  hybeqk(cond, ev, buf.xaux, xo, r_h2o, r_co2, r_ch4, lnk_w, lnk_co2, lnk_co, lnk_ch4);
 
   // Every species follows from x(CO) and x(H2) through the graphite, water,
   // methane and sulphur equilibria.
@@ -112,8 +114,8 @@ void cohsgr(FluidState& st, double& lnfo2, double& lnfs2) {
     const double f = k_so2 * (phi[CO] * phi[CO]) / phi[SO2];
     const double g = k_o2 * (phi[CO] * phi[CO]) / phi[O2];
     int ier = 0;
-    cohsnt(a, b, c, d, e, f, g, st.cond.xcomp, y[H2], y[CO], ier);
-    if (ier != 0) warn(st, 501, st.cond.xcomp, ier, "COHSGR");
+    cohsnt(a, b, c, d, e, f, g, xo, y[H2], y[CO], ier);
+    if (ier != 0) warn(ev, 501, xo, ier, "COHSGR");
     ++pass;
     y[CH4] = c * (y[H2] * y[H2]);
     y[H2O] = b * y[H2] * y[CO];
@@ -122,25 +124,25 @@ void cohsgr(FluidState& st, double& lnfo2, double& lnfs2) {
     y[SO2] = f * (y[CO] * y[CO]);
     y[COS] = e * y[CO];
     y[O2] = g * (y[CO] * y[CO]);
-    if (pass > 100) warn(st, 502, st.cond.xcomp, ier, "COHSGR");
+    if (pass > 100) warn(ev, 502, xo, ier, "COHSGR");
     if (std::fabs(y[H2O] - prev) < 0.0001 * y[H2O]) break;
     // A sequence of passes that never settles ends here, reported as it stands.
     if (pass >= 1000) break;
     prev = y[H2O];
-    mrk_mix_hybrid(st, kAll, r_h2o, r_co2, r_ch4);
+    mrk_mix_hybrid(cond, ev, kAll, r_h2o, r_co2, r_ch4);
   }
 
-  add_hybrid_volume(st);
+  add_hybrid_volume(ev);
   // ln f(O2) from 2 CO = O2 + 2 C.
   const double lnfo2_co = 2 * (std::log(p * phi[CO] * y[CO]) - lnk_co);
-  if (st.buf.dep_h2_o2 != 1) {
-    st.res.lnf[1] = std::log(p * phi[H2O] * y[H2O]);
-    st.res.lnf[2] = std::log(p * phi[CO2] * y[CO2]);
-    lnfo2 = lnfo2_co;
+  if (buf.dep_h2_o2 != 1) {
+    ev.res.lnf[1] = std::log(p * phi[H2O] * y[H2O]);
+    ev.res.lnf[2] = std::log(p * phi[CO2] * y[CO2]);
+    ev.lnfo2 = lnfo2_co;
   } else {
-    st.res.lnf[1] = std::log(p * phi[H2] * y[H2]);
-    st.res.lnf[2] = lnfo2_co;
-    lnfo2 = st.res.lnf[2];
+    ev.res.lnf[1] = std::log(p * phi[H2] * y[H2]);
+    ev.res.lnf[2] = lnfo2_co;
+    ev.lnfo2 = ev.res.lnf[2];
   }
 }
 

@@ -5,7 +5,6 @@
 #include "fluidcalc/state/fluid_test.hpp"
 
 #include <cmath>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,13 +33,10 @@ double graphite_term(double p, double t, double ln_a) {
 
 struct Fixture : FluidTest {
   void set(double p, double t, double xo, int buffer, double param, double ln_a = 0) {
-    st.cond.pres = p;
-    st.cond.temp = t;
-    st.cond.xcomp = xo;
-    st.buf.buf_choice = buffer;
-    st.buf.buf_param = param;
-    st.buf.xaux = ln_a;
-    st.eos_code = 12;
+    at(p, t, xo);
+    buf.buf_choice = buffer;
+    buf.buf_param = param;
+    buf.xaux = ln_a;
   }
 };
 
@@ -106,7 +102,7 @@ TEST(Cohsnt, NoHydrogenFreeRootGivesIer2) {
 TEST_F(Fixture, SulfeqBuffers) {
   double h = 0, k1 = 0, k2 = 0, k3 = 0;
   set(2000, 1000, 0.2, 1, 0);
-  sulfeq(st, h, k1, k2, k3);
+  sulfeq(cond, buf, h, k1, k2, k3);
   // pyrite + pyrrhotite, single-precision coefficients
   EXPECT_NEAR(h, 10.24535 + 0.005388049 * 1000 - 15035.91 / 1000 + 0.03453878 * 2000 / 1000, 2e-6);
   EXPECT_DOUBLE_EQ(k1, lnk_h2s(1000));
@@ -115,13 +111,13 @@ TEST_F(Fixture, SulfeqBuffers) {
 
   // pyrrhotite Fe/S = 1: N = 1/2, the root of 1 - 0.9981
   set(2000, 1000, 0.2, 2, 1.0);
-  sulfeq(st, h, k1, k2, k3);
+  sulfeq(cond, buf, h, k1, k2, k3);
   EXPECT_NEAR(h,
               45.2458 * std::sqrt(0.0019) + 197.6309 * 0.5 - 94.33691 +
                   (80624.79 + 0.2273782 * 2000 - 197630.9 * 0.5) / 1000,
               2e-4);  // the single-precision 1.9962 moves the small root
   set(2000, 1000, 0.2, 2, 0.9);
-  sulfeq(st, h, k1, k2, k3);
+  sulfeq(cond, buf, h, k1, k2, k3);
   const double n = 0.9 / 1.9;
   EXPECT_NEAR(h,
               45.2458 * std::sqrt(1 - 1.9962 * n) + 197.6309 * n - 94.33691 +
@@ -131,16 +127,16 @@ TEST_F(Fixture, SulfeqBuffers) {
   // given ln f(S2), and any other choice treated alike
   for (const int choice : {3, 7}) {
     set(2000, 1000, 0.2, choice, -13.8);
-    sulfeq(st, h, k1, k2, k3);
+    sulfeq(cond, buf, h, k1, k2, k3);
     EXPECT_EQ(h, -6.9);
   }
 }
 
 // Checks one converged cohsgr result against the reactions, with f = y phi P
 // and the coefficients the model returns.
-void check_cohs_point(FluidState& st, double lnfo2, double lnfs2, double xo, double ln_a,
-                      double h) {
-  const double p = st.cond.pres, t = st.cond.temp;
+void check_cohs_point(const Conditions& c, const Eval& st, double xo, double ln_a, double h) {
+  const double p = c.pres, t = c.temp;
+  const double lnfo2 = st.lnfo2, lnfs2 = st.lnfs2;
   const auto& y = st.sp.y_sp;
   const auto& phi = st.sp.phi_sp;
   double sum = 0;
@@ -173,15 +169,12 @@ void check_cohs_point(FluidState& st, double lnfo2, double lnfs2, double xo, dou
   // The coefficients belong to the composition found: the MRK mixture at the
   // final fractions, with the pure-fluid HSMRK/MRK ratio on H2O, CO2, CH4
   // (to within what one more pass would change: the loop watches y(H2O) only).
-  std::ostringstream sink;
-  common::Output out(sink);
-  FluidState pure(out);
-  pure.cond = st.cond;
-  hsmrk_pure(pure, {1, 2, 3, 4, 5, 6, 7, 8, 9}, {1, 2, 3});
-  FluidState mix(out);
-  mix.cond = st.cond;
+  CapturedFluid pure_call, mix_call;
+  hsmrk_pure(c, pure_call.st, {1, 2, 3, 4, 5, 6, 7, 8, 9}, {1, 2, 3});
+  const Eval& pure = pure_call.st;
+  Eval& mix = mix_call.st;
   mix.sp.y_sp = y;
-  mrk_mix(mix, {1, 2, 3, 4, 5, 6, 7, 8, 9});
+  mrk_mix(c, mix, {1, 2, 3, 4, 5, 6, 7, 8, 9});
   mix.sp.phi_sp[H2O] *= pure.sp.phi_sp[H2O] / pure.hyb.phi_mrk_pure[1];
   mix.sp.phi_sp[CO2] *= pure.sp.phi_sp[CO2] / pure.hyb.phi_mrk_pure[2];
   mix.sp.phi_sp[CH4] *= pure.sp.phi_sp[CH4] / pure.hyb.phi_mrk_pure[3];
@@ -210,15 +203,13 @@ TEST_F(Fixture, CohsgrMeetsEveryEquilibriumOverConditions) {
             SCOPED_TRACE(::testing::Message() << "buffer " << b.choice << " param " << b.param
                                               << " P " << p << " T " << t << " X(O) " << xo
                                               << " ln a " << ln_a);
-            console_text.str("");
+            notices.clear();
             set(p, t, xo, b.choice, b.param, ln_a);
             double h = 0, k1, k2, k3;
-            sulfeq(st, h, k1, k2, k3);
-            double lnfo2 = 0, lnfs2 = 0;
-            cohsgr(st, lnfo2, lnfs2);
+            sulfeq(cond, buf, h, k1, k2, k3);
+            cohsgr(cond, buf, st);
             EXPECT_EQ(printed(), "");
-            EXPECT_EQ(st.cond.xcomp, xo);
-            check_cohs_point(st, lnfo2, lnfs2, xo, ln_a, h);
+            check_cohs_point(cond, st, xo, ln_a, h);
           }
         }
       }
@@ -228,55 +219,59 @@ TEST_F(Fixture, CohsgrMeetsEveryEquilibriumOverConditions) {
 
 TEST_F(Fixture, CohsgrDependentH2AndO2) {
   set(5000, 1000, 0.3, 3, std::log(1e-2));
-  double lnfo2 = 0, lnfs2 = 0;
-  cohsgr(st, lnfo2, lnfs2);
-  const double lnfh2_0 = st.res.lnf[1], lnfo2_0 = lnfo2;
+  cohsgr(cond, buf, st);
+  const double lnfh2_0 = st.res.lnf[1], lnfo2_0 = st.lnfo2;
 
-  st.buf.dep_h2_o2 = 1;
-  st.cond.xcomp = 0.3;
-  double lnfo2_dep = 123.0;  // a previous node's value must not survive
-  cohsgr(st, lnfo2_dep, lnfs2);
+  buf.dep_h2_o2 = 1;
+  st.lnfo2 = 123.0;  // a previous node's value must not survive
+  cohsgr(cond, buf, st);
   const auto& y = st.sp.y_sp;
   const auto& phi = st.sp.phi_sp;
-  const double p = st.cond.pres;
+  const double p = cond.pres;
   EXPECT_NEAR(st.res.lnf[1], std::log(y[H2] * phi[H2] * p), 1e-12);
   EXPECT_NEAR(st.res.lnf[2], std::log(y[O2] * phi[O2] * p), 1e-9);
-  EXPECT_EQ(lnfo2_dep, st.res.lnf[2]);
-  EXPECT_EQ(lnfo2_dep, lnfo2_0);
+  EXPECT_EQ(st.lnfo2, st.res.lnf[2]);
+  EXPECT_EQ(st.lnfo2, lnfo2_0);
   EXPECT_NE(lnfh2_0, st.res.lnf[1]);  // the first call reported ln f(H2O)
 }
 
+// The result of a call at X(O) = x on a fresh record.
+struct Fresh {
+  CapturedFluid f;
+  Fresh(const Fixture& from, double x) {
+    f.cond = from.cond;
+    f.cond.xcomp = x;
+    f.buf = from.buf;
+    cohsgr(f.cond, f.buf, f.st);
+  }
+};
+
 TEST_F(Fixture, CohsgrClampsXoAndResetsHydrogenStart) {
+  // X(O) 0 and 1 work as 1e-10 and 1 - 1e-10: the same result, bit for bit.
   for (const double xo : {0.0, 1.0}) {
     set(2000, 1000, xo, 1, 0);
     st.sp.y_sp[H2] = 0.7;  // the start value is 1e-5 whatever the state holds
-    double lnfo2 = 0, lnfs2 = 0;
-    cohsgr(st, lnfo2, lnfs2);
-    EXPECT_EQ(st.cond.xcomp, xo == 0 ? 1e-10 : 0.9999999999);
+    cohsgr(cond, buf, st);
+    const Fresh clamped(*this, xo == 0 ? 1e-10 : 0.9999999999);
+    const Eval& e = clamped.f.st;
+    for (int i = 1; i <= 9; ++i) EXPECT_EQ(st.sp.y_sp[i], e.sp.y_sp[i]) << xo << " species " << i;
+    EXPECT_EQ(st.res.lnf[1], e.res.lnf[1]) << xo;
+    EXPECT_EQ(st.res.lnf[2], e.res.lnf[2]) << xo;
+    EXPECT_EQ(st.lnfo2, e.lnfo2) << xo;
+    EXPECT_EQ(st.res.vmol, e.res.vmol) << xo;
   }
   // the two calls agree with fresh ones: nothing but the state's inputs carries over
   set(2000, 1000, 0.4, 1, 0);
-  double a1 = 0, s1 = 0;
-  cohsgr(st, a1, s1);
-  const double y1 = st.sp.y_sp[H2O];
-  std::ostringstream sink;
-  common::Output out(sink);
-  FluidState fresh(out);
-  fresh.cond = st.cond;
-  fresh.cond.xcomp = 0.4;
-  fresh.buf = st.buf;
-  fresh.eos_code = 12;
-  double a2 = 0, s2 = 0;
-  cohsgr(fresh, a2, s2);
-  EXPECT_EQ(a1, a2);
-  EXPECT_EQ(y1, fresh.sp.y_sp[H2O]);
+  cohsgr(cond, buf, st);
+  const Fresh again(*this, 0.4);
+  EXPECT_EQ(st.lnfo2, again.f.st.lnfo2);
+  EXPECT_EQ(st.sp.y_sp[H2O], again.f.st.sp.y_sp[H2O]);
 }
 
 TEST_F(Fixture, CohsgrWarns501WhenInnerSolveFails) {
   // Nearly pure CO2 with much COS at high f(S2): the Newton solve runs out.
   set(10000, 600, 0.999, 3, std::log(10.0));
-  double lnfo2 = 0, lnfs2 = 0;
-  cohsgr(st, lnfo2, lnfs2);
+  cohsgr(cond, buf, st);
   const std::string s = printed();
   EXPECT_GE(count(s, "ier =501"), 1);
   EXPECT_EQ(count(s, "\n **warning unspecified** ier =501 routine COHSGR r = 0.999000     int =  "
@@ -292,8 +287,8 @@ TEST_F(Fixture, CohsgrPassLoopEndsAfterPass1000) {
   // Hydrogen-rich fluid at 500 bar, 1500 K: y(H2O) near 1e-17 never meets
   // the relative test. Passes 101..1000 warn, then the last pass stands.
   set(500, 1500, 1e-10, 1, 0);
-  double lnfo2 = 0, lnfs2 = 0;
-  cohsgr(st, lnfo2, lnfs2);
+  cohsgr(cond, buf, st);
+  const double lnfo2 = st.lnfo2;
   const std::string s = printed();
   EXPECT_EQ(count(s, "ier =502"), 900);
   EXPECT_EQ(count(s, "\n **warning unspecified** ier =502 routine COHSGR r = 0.100000E-09 int =  "
@@ -301,7 +296,7 @@ TEST_F(Fixture, CohsgrPassLoopEndsAfterPass1000) {
             900);
   const auto& y = st.sp.y_sp;
   const auto& phi = st.sp.phi_sp;
-  const double p = st.cond.pres, t = st.cond.temp;
+  const double p = cond.pres, t = cond.temp;
   double sum = 0;
   for (int i = 1; i <= 9; ++i) sum += y[i];
   EXPECT_NEAR(sum, 1, 1e-12);

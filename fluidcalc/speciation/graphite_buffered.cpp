@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <string>
+
 #include "common/format.hpp"
 #include "fluidcalc/eos/hsmrk.hpp"
 #include "fluidcalc/messages.hpp"
@@ -26,9 +28,8 @@ constexpr MaxH2oFit kBufferMaxH2o{sp(-804.2316f), 0.00307756,    sp(-0.1652445f)
 
 }  // namespace
 
-void fo2buf(FluidState& st, double& fo2) {
-  const double p = st.cond.pres, t = st.cond.temp;
-  const BufferSettings& b = st.buf;
+void fo2buf(const Conditions& c, const BufferSettings& b, Eval& e, double& fo2) {
+  const double p = c.pres, t = c.temp;
   double lnf = 0;
   switch (b.buf_choice) {
     case 1:  // quartz-fayalite-magnetite, Holland & Powell
@@ -50,44 +51,43 @@ void fo2buf(FluidState& st, double& fo2) {
             b.buf_coef[5] / (t * t * t) + b.buf_param;
       break;
     default:
-      error(st, 28, 0, b.buf_choice, "COHHYB");
+      error(e, 28, 0, b.buf_choice, "COHHYB");
   }
   fo2 = std::exp(lnf);
 }
 
-void mrk_mix_hybrid(FluidState& st, SpeciesList list, double r_h2o, double r_co2, double r_ch4) {
-  mrk_mix(st, list);
-  auto& phi = st.sp.phi_sp;
+void mrk_mix_hybrid(const Conditions& c, Eval& e, SpeciesList list, double r_h2o, double r_co2,
+                    double r_ch4) {
+  mrk_mix(c, e, list);
+  auto& phi = e.sp.phi_sp;
   phi[H2O] = phi[H2O] * r_h2o;
   phi[CO2] = phi[CO2] * r_co2;
   phi[CH4] = phi[CH4] * r_ch4;
 }
 
-void add_hybrid_volume(FluidState& st) {
-  const auto& dv = st.hyb.dv_hs_mrk;
-  const auto& y = st.sp.y_sp;
-  st.res.vmol = st.res.vmol + dv[1] * y[H2O] + dv[2] * y[CO2] + dv[3] * y[CH4];
+void add_hybrid_volume(Eval& e) {
+  const auto& dv = e.hyb.dv_hs_mrk;
+  const auto& y = e.sp.y_sp;
+  e.res.vmol = e.res.vmol + dv[1] * y[H2O] + dv[2] * y[CO2] + dv[3] * y[CH4];
 }
 
-void hybeqk(FluidState& st, double& r_h2o, double& r_co2, double& r_ch4, double& lnk_w,
-            double& lnk_co2, double& lnk_co, double& lnk_ch4) {
+void hybeqk(const Conditions& c, Eval& e, double lna, double& x, double& r_h2o, double& r_co2,
+            double& r_ch4, double& lnk_w, double& lnk_co2, double& lnk_co, double& lnk_ch4) {
   static constexpr int kAll[] = {H2O, CO2, CO, CH4, H2, H2S, O2, SO2, COS};
   static constexpr int kHs[] = {1, 2, 3};
-  double& x = st.cond.xcomp;
   if (x > 0.9999999999) {
     x = 0.9999999999;
   } else if (x < 1e-10) {
     x = 1e-10;
   }
-  hsmrk_pure(st, kAll, kHs);
-  r_h2o = st.sp.phi_sp[H2O] / st.hyb.phi_mrk_pure[1];
-  r_co2 = st.sp.phi_sp[CO2] / st.hyb.phi_mrk_pure[2];
-  r_ch4 = st.sp.phi_sp[CH4] / st.hyb.phi_mrk_pure[3];
-  // Pressure term of graphite (its molar volume and compressibility) and ln a(gph);
-  // code 20 takes no graphite activity.
-  const double p = st.cond.pres, t = st.cond.temp;
+  hsmrk_pure(c, e, kAll, kHs);
+  r_h2o = e.sp.phi_sp[H2O] / e.hyb.phi_mrk_pure[1];
+  r_co2 = e.sp.phi_sp[CO2] / e.hyb.phi_mrk_pure[2];
+  r_ch4 = e.sp.phi_sp[CH4] / e.hyb.phi_mrk_pure[3];
+  // Pressure term of graphite (its molar volume and compressibility) and ln a(gph).
+  const double p = c.pres, t = c.temp;
   double delta = p * ((0.058345 - 8.42e-8 * p) / t + 1.8042e-6);
-  if (st.eos_code != 20) delta = delta + st.buf.xaux;
+  delta = delta + lna;
   lnk_w = kKW.at(t);
   lnk_co2 = kKCO2.at(t) + delta;
   lnk_co = kKCO.at(t) + delta;
@@ -99,18 +99,21 @@ namespace {
 constexpr int kCoh[] = {H2O, CO2, CO, CH4, H2};
 
 // f(O2) above graphite saturation: with the start coefficients CO2 and CO
-// alone would make up the whole fluid. Pure CO2 is assumed; only CO2 and CO
-// are given, the other fractions stay as they were.
-void inconsistent_fo2(FluidState& st, bool hybrid, double f) {
+// alone would make up the whole fluid. Pure CO2 is assumed.
+void inconsistent_fo2(const Conditions& c, Eval& e, bool hybrid, double f) {
   static const common::Layout kCohgra(
       R"L((" **warning kol222** routine cohgra, specified fO2 (", G12.6, ")", /, " is inconsistent with graphite saturation", " at P(bar)=", G12.6, " T(K)=", G12.6, /, " XCO2=1 assumed."))L");
   static const common::Layout kCohhyb(
       R"L((" **warning kol222** routine cohhyb, specified fO2 (", G12.6, ")", /, " is inconsistent with graphite saturation", " at P(bar)=", G12.6, " T(K)=", G12.6, /, " XCO2=1 assumed."))L");
   const common::Layout& k = hybrid ? kCohhyb : kCohgra;
-  k.write(*st.console, {f, st.cond.pres, st.cond.temp});
-  st.res.lnf[2] = std::log(st.sp.phi_sp[CO2] * st.cond.pres);
-  st.sp.y_sp[CO2] = 1;
-  st.sp.y_sp[CO] = 0;
+  std::string text;
+  k.write(text, {f, c.pres, c.temp});
+  e.report->note(222, hybrid ? "cohhyb" : "cohgra", std::move(text));
+  e.res.lnf[2] = std::log(e.sp.phi_sp[CO2] * c.pres);
+  e.res.vmol = e.sp.v_sp[CO2];
+  auto& y = e.sp.y_sp;
+  y.fill(0);
+  y[CO2] = 1;
 }
 
 // Constant factors of the graphite equilibria at f(O2) = f, in mole
@@ -125,19 +128,20 @@ struct GraphiteFactors {
 // updated until y(H2O) settles. Non-null `ratios` (H2O, CO2, CH4) correct
 // the mixture coefficients by HSMRK/MRK after every mixture call. False when
 // the solve count passed 100.
-bool speciate(FluidState& st, const GraphiteFactors& k, const double* ratios, int& count) {
-  auto& y = st.sp.y_sp;
-  auto& phi = st.sp.phi_sp;
+bool speciate(const Conditions& c, Eval& e, const GraphiteFactors& k, const double* ratios,
+              int& count) {
+  auto& y = e.sp.y_sp;
+  auto& phi = e.sp.phi_sp;
   double previous = 2;
   count = 0;
   for (;;) {
     y[CO2] = k.k_co2 / phi[CO2];
     y[CO] = k.k_co / phi[CO];
     const double d = phi[H2] * k.k_w;
-    const double e = 1 + d / phi[H2O];
+    const double ee = 1 + d / phi[H2O];
     const double g = phi[H2] * phi[H2] * k.k_m;
     const double h = g / phi[CH4];
-    y[H2] = (std::sqrt(e * e - 4 * h * (y[CO2] + y[CO] - 1)) - e) / (2 * h);
+    y[H2] = (std::sqrt(ee * ee - 4 * h * (y[CO2] + y[CO] - 1)) - ee) / (2 * h);
     y[CH4] = y[H2] * y[H2] * g / phi[CH4];
     y[H2O] = d * y[H2] / phi[H2O];
     ++count;
@@ -145,99 +149,101 @@ bool speciate(FluidState& st, const GraphiteFactors& k, const double* ratios, in
     if (std::fabs(y[H2O] - previous) < sp(0.001f) * y[H2O]) return true;
     previous = y[H2O];
     if (ratios != nullptr) {
-      mrk_mix_hybrid(st, kCoh, ratios[0], ratios[1], ratios[2]);
+      mrk_mix_hybrid(c, e, kCoh, ratios[0], ratios[1], ratios[2]);
     } else {
-      mrk_mix(st, kCoh);
+      mrk_mix(c, e, kCoh);
     }
   }
 }
 
 // Results of a completed point; the hybrid model first adds the HSMRK-MRK
 // volume differences of H2O, CO2 and CH4.
-void complete(FluidState& st, double& lnfo2, double f, bool hybrid) {
-  auto& y = st.sp.y_sp;
-  auto& phi = st.sp.phi_sp;
-  const double p = st.cond.pres;
-  st.cond.xcomp = y[CO2];
-  if (hybrid) add_hybrid_volume(st);
-  if (st.buf.dep_h2_o2 == 1) {
-    st.res.lnf[1] = std::log(p * phi[H2] * y[H2]);
-    st.res.lnf[2] = std::log(f);
+void complete(const Conditions& c, const BufferSettings& b, Eval& e, double f, bool hybrid) {
+  auto& y = e.sp.y_sp;
+  auto& phi = e.sp.phi_sp;
+  const double p = c.pres;
+  if (hybrid) add_hybrid_volume(e);
+  if (b.dep_h2_o2 == 1) {
+    e.res.lnf[1] = std::log(p * phi[H2] * y[H2]);
+    e.res.lnf[2] = std::log(f);
   } else {
-    st.res.lnf[1] = std::log(p * phi[H2O] * y[H2O]);
-    st.res.lnf[2] = std::log(p * phi[CO2] * y[CO2]);
+    e.res.lnf[1] = std::log(p * phi[H2O] * y[H2O]);
+    e.res.lnf[2] = std::log(p * phi[CO2] * y[CO2]);
   }
-  lnfo2 = std::log(f);
+  e.lnfo2 = std::log(f);
 }
 
 // No convergence after 100 mixture updates: a fluid that is nearly all
-// carbon oxides is taken as pure CO2, anything else stops the run.
-void not_converging(FluidState& st, double& lnfo2, double f, int count, bool hybrid) {
-  auto& y = st.sp.y_sp;
-  common::freeform(*st.console, {hybrid ? " not converging in cohhyb " : " not converging in cohgra ", count});
+// carbon oxides is taken as pure CO2, anything else stops the call.
+void not_converging(const Conditions& c, const BufferSettings& b, Eval& e, double f, int count,
+                    bool hybrid) {
+  auto& y = e.sp.y_sp;
+  const char* routine = hybrid ? "cohhyb" : "cohgra";
+  notice(e, routine, {hybrid ? " not converging in cohhyb " : " not converging in cohgra ", count});
   if (y[CO2] + y[CO] > sp(0.99f)) {
     y[CO2] = 1;
     y[H2O] = 1e-20;
-    mrk_pure(st, kCoh);
-    complete(st, lnfo2, f, hybrid);
+    mrk_pure(c, e, kCoh);
+    complete(c, b, e, f, hybrid);
     return;
   }
-  common::freeform(*st.console, {" icky,icky"});
-  error(st, 999, y[H2O], count, hybrid ? "COHHYB" : "COHGRA");
+  notice(e, routine, {" icky,icky"});
+  error(e, 999, y[H2O], count, hybrid ? "COHHYB" : "COHGRA");
 }
 
 }  // namespace
 
-void cohgra(FluidState& st, double& lnfo2) {
-  const double p = st.cond.pres, t = st.cond.temp, lna = st.buf.xaux;
-  fo2buf(st, lnfo2);
-  const double f = lnfo2;
+void cohgra(const Conditions& c, const BufferSettings& b, Eval& e) {
+  const double p = c.pres, t = c.temp, lna = b.xaux;
+  double f = 0;
+  fo2buf(c, b, e, f);
   // Pressure terms of graphite, as cohgra holds them.
   const double delta1 = sp(0.06372384f) * p / t;
   const double delta2 = 0.06372383931 * p / t;
   GraphiteFactors k{};
   k.k_co2 = std::exp(kKCO2_s.at(t) + delta1 + lna) * f / p;
   k.k_co = std::exp(kKCO_s.at(t) + delta1 + lna) * std::sqrt(f) / p;
-  mrk_pure(st, kCoh);
-  if (!(k.k_co2 / st.sp.phi_sp[CO2] + k.k_co / st.sp.phi_sp[CO] < 1)) {
-    inconsistent_fo2(st, false, f);
-    lnfo2 = std::log(f);
+  mrk_pure(c, e, kCoh);
+  if (!(k.k_co2 / e.sp.phi_sp[CO2] + k.k_co / e.sp.phi_sp[CO] < 1)) {
+    inconsistent_fo2(c, e, false, f);
+    e.lnfo2 = std::log(f);
     return;
   }
   k.k_w = std::exp(kKW.at(t)) * std::sqrt(f);
   k.k_m = std::exp(kKCH4.at(t) + delta2 + lna) * p;
   int count = 0;
-  if (!speciate(st, k, nullptr, count)) {
-    not_converging(st, lnfo2, f, count, false);
+  if (!speciate(c, e, k, nullptr, count)) {
+    not_converging(c, b, e, f, count, false);
     return;
   }
-  complete(st, lnfo2, f, false);
+  complete(c, b, e, f, false);
 }
 
-void cohhyb(FluidState& st, double& lnfo2) {
-  const double p = st.cond.pres;
-  fo2buf(st, lnfo2);
-  const double f = lnfo2;
+void cohhyb(const Conditions& c, const BufferSettings& b, Eval& e) {
+  const double p = c.pres;
+  double f = 0;
+  fo2buf(c, b, e, f);
   double ratios[3];
   double lnk_w = 0, lnk_co2 = 0, lnk_co = 0, lnk_ch4 = 0;
-  hybeqk(st, ratios[0], ratios[1], ratios[2], lnk_w, lnk_co2, lnk_co, lnk_ch4);
+  double x = c.xcomp;
+  hybeqk(c, e, b.xaux, x, ratios[0], ratios[1], ratios[2], lnk_w, lnk_co2, lnk_co, lnk_ch4);
   GraphiteFactors k{};
   k.k_co2 = std::exp(lnk_co2) * f / p;
   k.k_co = std::exp(lnk_co) * std::sqrt(f) / p;
   k.k_w = std::exp(lnk_w) * std::sqrt(f);
   k.k_m = std::exp(lnk_ch4) * p;
   // Start values: the pure-species coefficients hybeqk left.
-  if (!(k.k_co2 / st.sp.phi_sp[CO2] + k.k_co / st.sp.phi_sp[CO] < 1)) {
-    inconsistent_fo2(st, true, f);
-    lnfo2 = std::log(f);
+  if (!(k.k_co2 / e.sp.phi_sp[CO2] + k.k_co / e.sp.phi_sp[CO] < 1)) {
+    inconsistent_fo2(c, e, true, f);
+    e.lnfo2 = std::log(f);
     return;
   }
   int count = 0;
-  if (!speciate(st, k, ratios, count)) {
-    not_converging(st, lnfo2, f, count, true);
+  if (!speciate(c, e, k, ratios, count)) {
+    not_converging(c, b, e, f, count, true);
     return;
   }
-  complete(st, lnfo2, f, true);
+  complete(c, b, e, f, true);
 }
 
 }  // namespace fluidcalc

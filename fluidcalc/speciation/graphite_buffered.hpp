@@ -1,6 +1,18 @@
 // Graphite-saturated C-O-H fluid at a given oxygen fugacity, and the pieces
 // the other graphite models share: oxygen buffers, the equilibrium constants
 // of the graphite-gas reactions, and the hybrid set-up step.
+//
+// The fluid H2O-CO2-CO-CH4-H2 in equilibrium with graphite at f(O2) of a
+// buffer: C + O2 = CO2, C + 1/2 O2 = CO, H2 + 1/2 O2 = H2O, C + 2 H2 = CH4,
+// with the mole fractions summing to 1. Fugacity coefficients by MRK (code 7,
+// see mrk.hpp) or by MRK corrected with the HSMRK/MRK ratio of pure H2O, CO2
+// and CH4 (code 8, see hsmrk.hpp). Buffers: quartz-fayalite-magnetite and
+// quartz-rutile-calcite-titanite-graphite of
+//   Holland, T.J.B. & Powell, R. (1998) An internally consistent thermodynamic
+//   data set for phases of petrological interest. Journal of Metamorphic
+//   Geology 16, 309-343;
+// the fluid of maximum H2O content, a constant f(O2) or the user's equation.
+// Units: P bar, T K, fugacities in bar, ln K of the reactions as written.
 #pragma once
 
 #include <array>
@@ -36,20 +48,24 @@ using MaxH2oFit = std::array<double, 20>;
 double maxh2o_fit(const MaxH2oFit& a, double p, double t);
 
 // f(O2) in bar of the oxygen buffer of buf_choice (error 28 outside 1..5).
-void fo2buf(FluidState& st, double& fo2);
-// Hybrid set-up: pure-species HSMRK/MRK ratios and the four ln K.
-void hybeqk(FluidState& st, double& r_h2o, double& r_co2, double& r_ch4, double& lnk_w,
-            double& lnk_co2, double& lnk_co, double& lnk_ch4);
+void fo2buf(const Conditions& c, const BufferSettings& b, Eval& e, double& fo2);
+// Hybrid set-up: pure-species HSMRK/MRK ratios (and the pure-species
+// coefficients of all nine species in phi_sp) and the four ln K, those of the
+// graphite reactions with the pressure term of graphite and ln a(graphite)
+// `lna`. The composition variable x is kept within 1e-10..1-1e-10.
+void hybeqk(const Conditions& c, Eval& e, double lna, double& x, double& r_h2o, double& r_co2,
+            double& r_ch4, double& lnk_w, double& lnk_co2, double& lnk_co, double& lnk_ch4);
 // Hybrid fugacity coefficients: the MRK mixture of the listed species, with
 // H2O, CO2 and CH4 corrected by their pure-species HSMRK/MRK ratios.
-void mrk_mix_hybrid(FluidState& st, SpeciesList list, double r_h2o, double r_co2, double r_ch4);
+void mrk_mix_hybrid(const Conditions& c, Eval& e, SpeciesList list, double r_h2o, double r_co2,
+                    double r_ch4);
 // Hybrid molar volume: vmol plus the HSMRK-MRK volume differences of pure
 // H2O, CO2 and CH4, each at its mole fraction.
-void add_hybrid_volume(FluidState& st);
+void add_hybrid_volume(Eval& e);
 
-// EoS code 7.
-void cohgra(FluidState& st, double& lnfo2);
+// EoS code 7: y_sp, phi_sp, lnf[1..2], vmol, lnfo2.
+void cohgra(const Conditions& c, const BufferSettings& b, Eval& e);
 // EoS code 8.
-void cohhyb(FluidState& st, double& lnfo2);
+void cohhyb(const Conditions& c, const BufferSettings& b, Eval& e);
 
 }  // namespace fluidcalc

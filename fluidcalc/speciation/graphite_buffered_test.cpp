@@ -5,7 +5,7 @@
 #include "fluidcalc/state/fluid_test.hpp"
 
 #include <cmath>
-#include <sstream>
+#include <cstdio>
 #include <string>
 
 #include "fluidcalc/eos/hsmrk.hpp"
@@ -17,25 +17,24 @@ namespace {
 constexpr double kLn10s = 2.3025851249694824;  // ln 10 as the dialogue stores it
 
 struct Graphite : FluidTest {
-  double lnfo2 = 0;
+  int code = 7;
 
-  void at(int code, int buffer, double p, double t, double buf_param = 0) {
-    st.eos_code = code;
-    st.buf.buf_choice = buffer;
-    st.buf.buf_param = buf_param;
-    st.cond.pres = p;
-    st.cond.temp = t;
+  void at(int eos_code, int buffer, double p, double t, double buf_param = 0) {
+    code = eos_code;
+    buf.buf_choice = buffer;
+    buf.buf_param = buf_param;
+    CapturedFluid::at(p, t);
   }
   void run() {
-    if (st.eos_code == 7) {
-      cohgra(st, lnfo2);
+    if (code == 7) {
+      cohgra(cond, buf, st);
     } else {
-      cohhyb(st, lnfo2);
+      cohhyb(cond, buf, st);
     }
   }
   double buffer_lnf() {
     double f = 0;
-    fo2buf(st, f);
+    fo2buf(cond, buf, st, f);
     return std::log(f);
   }
 };
@@ -47,8 +46,8 @@ double graphite_term_hybrid(double p, double t) {
 }
 
 // ln f of species i, f = y phi P.
-double lnf_of(const FluidState& st, int i) {
-  return std::log(st.sp.y_sp[i] * st.sp.phi_sp[i] * st.cond.pres);
+double lnf_of(const Conditions& c, const Eval& st, int i) {
+  return std::log(st.sp.y_sp[i] * st.sp.phi_sp[i] * c.pres);
 }
 
 // Residuals of the four graphite equilibria at the given ln f(O2) with the
@@ -57,26 +56,27 @@ double lnf_of(const FluidState& st, int i) {
 struct Residuals {
   double co2, co, h2o, ch4;
 };
-Residuals graphite_residuals(const FluidState& st, double lnfo2, double delta, double ln_a) {
-  const double t = st.cond.temp;
-  return {lnf_of(st, CO2) - (kKCO2.at(t) + delta + ln_a + lnfo2),
-          lnf_of(st, CO) - (kKCO.at(t) + delta + ln_a + 0.5 * lnfo2),
-          lnf_of(st, H2O) - (kKW.at(t) + lnf_of(st, H2) + 0.5 * lnfo2),
-          lnf_of(st, CH4) - (kKCH4.at(t) + delta + ln_a + 2 * lnf_of(st, H2))};
+Residuals graphite_residuals(const Conditions& c, const Eval& st, double lnfo2, double delta,
+                             double ln_a) {
+  const double t = c.temp;
+  return {lnf_of(c, st, CO2) - (kKCO2.at(t) + delta + ln_a + lnfo2),
+          lnf_of(c, st, CO) - (kKCO.at(t) + delta + ln_a + 0.5 * lnfo2),
+          lnf_of(c, st, H2O) - (kKW.at(t) + lnf_of(c, st, H2) + 0.5 * lnfo2),
+          lnf_of(c, st, CH4) - (kKCH4.at(t) + delta + ln_a + 2 * lnf_of(c, st, H2))};
 }
 
 // Fugacity coefficients of the final composition itself: MRK mixture, with
 // the pure-species HSMRK/MRK ratios of H2O, CO2, CH4 for the hybrid model.
-FluidState recomputed(const FluidState& st, bool hybrid) {
-  FluidState s = st;
+Eval recomputed(const Conditions& c, const Eval& st, bool hybrid) {
+  Eval s = st;
   double ratio[4] = {1, 1, 1, 1};
   if (hybrid) {
-    hsmrk_pure(s, {H2O, CO2, CH4}, {1, 2, 3});
+    hsmrk_pure(c, s, {H2O, CO2, CH4}, {1, 2, 3});
     ratio[1] = s.sp.phi_sp[H2O] / s.hyb.phi_mrk_pure[1];
     ratio[2] = s.sp.phi_sp[CO2] / s.hyb.phi_mrk_pure[2];
     ratio[3] = s.sp.phi_sp[CH4] / s.hyb.phi_mrk_pure[3];
   }
-  mrk_mix(s, {H2O, CO2, CO, CH4, H2});
+  mrk_mix(c, s, {H2O, CO2, CO, CH4, H2});
   s.sp.phi_sp[H2O] *= ratio[1];
   s.sp.phi_sp[CO2] *= ratio[2];
   s.sp.phi_sp[CH4] *= ratio[3];
@@ -86,8 +86,8 @@ FluidState recomputed(const FluidState& st, bool hybrid) {
 // y(H2O) of the fluid that meets the four graphite equilibria at f(O2) with
 // the fugacity coefficients of st held fixed: every fraction follows from
 // y(H2), which closes the sum (found by bisection, the sum rising with y(H2)).
-double resolved_h2o(const FluidState& st, double lnfo2, double delta, double ln_a) {
-  const double p = st.cond.pres, t = st.cond.temp;
+double resolved_h2o(const Conditions& c, const Eval& st, double lnfo2, double delta, double ln_a) {
+  const double p = c.pres, t = c.temp;
   const auto& phi = st.sp.phi_sp;
   const double y2 = std::exp(kKCO2.at(t) + delta + ln_a + lnfo2) / (phi[CO2] * p);
   const double y3 = std::exp(kKCO.at(t) + delta + ln_a + 0.5 * lnfo2) / (phi[CO] * p);
@@ -135,25 +135,25 @@ TEST_F(Graphite, MaximumH2oBufferAt10kbar1000K) {
 
 TEST_F(Graphite, UserBufferEquation) {
   at(7, 5, 1000, 500);
-  st.buf.buf_coef = {0, 1, 2, 3, 4, 5};
+  buf.buf_coef = {0, 1, 2, 3, 4, 5};
   EXPECT_NEAR(buffer_lnf(), 1 + (2 + 3 * 1000.0) / 500 + 4 / 250000.0 + 5 / 125000000.0, 1e-13);
 }
 
 TEST_F(Graphite, ConstantFo2TakesNoOffset) {
   at(7, 3, 2000, 900, -20 * kLn10s);
   double f = 0;
-  fo2buf(st, f);
+  fo2buf(cond, buf, st, f);
   EXPECT_EQ(f, std::exp(-20 * kLn10s));
 }
 
 TEST_F(Graphite, OffsetOfOneLog10UnitMultipliesFo2ByTen) {
-  st.buf.buf_coef = {0, 12.0, -45000.0, 0.2, 1e5, 1e7};
+  buf.buf_coef = {0, 12.0, -45000.0, 0.2, 1e5, 1e7};
   for (const int buffer : {1, 2, 4, 5}) {
     at(7, buffer, 3000, 800);
     double f0 = 0, f1 = 0;
-    fo2buf(st, f0);
-    st.buf.buf_param = kLn10s;
-    fo2buf(st, f1);
+    fo2buf(cond, buf, st, f0);
+    buf.buf_param = kLn10s;
+    fo2buf(cond, buf, st, f1);
     EXPECT_NEAR(f1 / f0, std::exp(kLn10s), 1e-12) << buffer;  // 10 to the rounding of ln 10
     EXPECT_NEAR(f1 / f0, 10, 4e-7) << buffer;
   }
@@ -162,12 +162,12 @@ TEST_F(Graphite, OffsetOfOneLog10UnitMultipliesFo2ByTen) {
 TEST_F(Graphite, InvalidBufferStopsWithError28NamingCohhybUnderBothCodes) {
   for (const int code : {7, 8}) {
     for (const int buffer : {0, 6, -1}) {
-      console_text.str("");
+      notices.clear();
       at(code, buffer, 2000, 1000);
-      EXPECT_THROW(run(), common::FatalStop);
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "%3d", buffer);
-      EXPECT_EQ(printed(), std::string("\n **error kol028** invalid buffer choice (") + buf +
+      EXPECT_EQ(stop_code_of([&] { run(); }), 28);
+      char number[8];
+      std::snprintf(number, sizeof number, "%3d", buffer);
+      EXPECT_EQ(printed(), std::string("\n **error kol028** invalid buffer choice (") + number +
                                ") in routine: COHHYB\n\n")
           << code << " " << buffer;
     }
@@ -192,10 +192,10 @@ const Point kPoints[] = {
     {8000, 700, 5, 0},     {1000, 1000, 1, -1.5},  {3000, 1400, 4, -5},
 };
 
-void set_user_buffer(FluidState& st) {
+void set_user_buffer(BufferSettings& buf) {
   // A QFM-like line two log units down (natural-log units).
-  st.buf.buf_coef = {0, 13.5, -46704.7, 0.219, -6145688.0, 754294016.0};
-  st.buf.buf_coef[1] -= 2 * kLn10s;
+  buf.buf_coef = {0, 13.5, -46704.7, 0.219, -6145688.0, 754294016.0};
+  buf.buf_coef[1] -= 2 * kLn10s;
 }
 
 TEST_F(Graphite, ConvergedSpeciationMeetsTheGraphiteEquilibria) {
@@ -204,14 +204,15 @@ TEST_F(Graphite, ConvergedSpeciationMeetsTheGraphiteEquilibria) {
       for (const Point& pt : kPoints) {
         SCOPED_TRACE(testing::Message() << "code " << code << " P " << pt.p << " T " << pt.t
                                         << " buffer " << pt.buffer << " ln a " << ln_a);
-        console_text.str("");
-        st = FluidState(console);
+        fresh();
         at(code, pt.buffer, pt.p, pt.t, pt.offset * kLn10s);
-        set_user_buffer(st);
-        st.buf.xaux = ln_a;
+        set_user_buffer(buf);
+        buf.xaux = ln_a;
         const double lnf_buffer = buffer_lnf();
         run();
         ASSERT_EQ(printed(), "");
+        EXPECT_EQ(st.outcome, Outcome::Ok);
+        const double lnfo2 = st.lnfo2;
         const auto& y = st.sp.y_sp;
         double sum = 0;
         for (int i = 1; i <= 5; ++i) {
@@ -221,22 +222,21 @@ TEST_F(Graphite, ConvergedSpeciationMeetsTheGraphiteEquilibria) {
         }
         EXPECT_NEAR(sum, 1, 1e-11);
         EXPECT_NEAR(lnfo2, lnf_buffer, 1e-12);
-        EXPECT_EQ(st.cond.xcomp, y[CO2]);
-        EXPECT_NEAR(st.res.lnf[1], lnf_of(st, H2O), 1e-12);
-        EXPECT_NEAR(st.res.lnf[2], lnf_of(st, CO2), 1e-12);
+        EXPECT_NEAR(st.res.lnf[1], lnf_of(cond, st, H2O), 1e-12);
+        EXPECT_NEAR(st.res.lnf[2], lnf_of(cond, st, CO2), 1e-12);
 
         const double delta = code == 7 ? graphite_term_mrk(pt.p, pt.t) : graphite_term_hybrid(pt.p, pt.t);
         // With the coefficients the composition was solved with, the
         // equilibria hold to the rounding of the rounded ln K coefficients.
-        const Residuals r = graphite_residuals(st, lnfo2, delta, ln_a);
+        const Residuals r = graphite_residuals(cond, st, lnfo2, delta, ln_a);
         EXPECT_NEAR(r.co2, 0, 1e-6);
         EXPECT_NEAR(r.co, 0, 1e-6);
         EXPECT_NEAR(r.h2o, 0, 1e-9);
         EXPECT_NEAR(r.ch4, 0, 1e-9);
         // With the coefficients of the final composition, one more solve of
         // the equilibria moves y(H2O) by no more than the loop's tolerance.
-        const FluidState s = recomputed(st, code == 8);
-        const double y1 = resolved_h2o(s, lnfo2, delta, ln_a);
+        const Eval s = recomputed(cond, st, code == 8);
+        const double y1 = resolved_h2o(cond, s, lnfo2, delta, ln_a);
         EXPECT_NEAR(y1, y[H2O], 2e-3 * y[H2O]);
         // Molar volume: MRK mixture, plus the HSMRK-MRK differences of pure
         // H2O, CO2, CH4 weighted by their fractions in the hybrid model.
@@ -256,22 +256,22 @@ TEST_F(Graphite, CohgraUsesItsSinglePrecisionConstants) {
   ASSERT_EQ(printed(), "");
   const double p = 20000, t = 1000;
   const double d1 = sp(0.06372384f) * p / t, d2 = 0.06372383931 * p / t;
-  EXPECT_NEAR(lnf_of(st, CO2), kKCO2_s.at(t) + d1 + lnfo2, 1e-12);
-  EXPECT_NEAR(lnf_of(st, CO), kKCO_s.at(t) + d1 + 0.5 * lnfo2, 1e-12);
-  EXPECT_NEAR(lnf_of(st, CH4), kKCH4.at(t) + d2 + 2 * lnf_of(st, H2), 1e-12);
-  EXPECT_GT(std::fabs(lnf_of(st, CO2) - (kKCO2.at(t) + d1 + lnfo2)), 1e-8);
+  const double lnfo2 = st.lnfo2;
+  EXPECT_NEAR(lnf_of(cond, st, CO2), kKCO2_s.at(t) + d1 + lnfo2, 1e-12);
+  EXPECT_NEAR(lnf_of(cond, st, CO), kKCO_s.at(t) + d1 + 0.5 * lnfo2, 1e-12);
+  EXPECT_NEAR(lnf_of(cond, st, CH4), kKCH4.at(t) + d2 + 2 * lnf_of(cond, st, H2), 1e-12);
+  EXPECT_GT(std::fabs(lnf_of(cond, st, CO2) - (kKCO2.at(t) + d1 + lnfo2)), 1e-8);
 }
 
 TEST_F(Graphite, DependentH2AndO2) {
   for (const int code : {7, 8}) {
-    st = FluidState(console);
+    fresh();
     at(code, 3, 5000, 900, -45);
-    st.buf.dep_h2_o2 = 1;
+    buf.dep_h2_o2 = 1;
     run();
-    EXPECT_NEAR(st.res.lnf[1], lnf_of(st, H2), 1e-12);
+    EXPECT_NEAR(st.res.lnf[1], lnf_of(cond, st, H2), 1e-12);
     EXPECT_NEAR(st.res.lnf[2], -45, 1e-13);
-    EXPECT_NEAR(lnfo2, -45, 1e-13);  // a logarithm, not f(O2) itself
-    EXPECT_EQ(st.cond.xcomp, st.sp.y_sp[CO2]);
+    EXPECT_NEAR(st.lnfo2, -45, 1e-13);  // a logarithm, not f(O2) itself
   }
 }
 
@@ -279,10 +279,9 @@ TEST_F(Graphite, DependentH2AndO2) {
 
 TEST_F(Graphite, Fo2AboveGraphiteSaturationAssumesPureCo2) {
   for (const int code : {7, 8}) {
-    console_text.str("");
-    st = FluidState(console);
+    fresh();
     at(code, 3, 2000, 1000, 0);  // f(O2) = 1 bar
-    st.cond.xcomp = 0.25;
+    cond.xcomp = 0.25;
     for (int i = 1; i <= 5; ++i) st.sp.y_sp[i] = 0.125 * i;
     run();
     const std::string name = code == 7 ? "cohgra" : "cohhyb";
@@ -290,25 +289,21 @@ TEST_F(Graphite, Fo2AboveGraphiteSaturationAssumesPureCo2) {
                              ", specified fO2 ( 1.00000    )\n"
                              " is inconsistent with graphite saturation at P(bar)= 2000.00     T(K)= 1000.00    \n"
                              " XCO2=1 assumed.\n");
-    EXPECT_EQ(st.sp.y_sp[CO2], 1);
-    EXPECT_EQ(st.sp.y_sp[CO], 0);
-    // The other fractions are left as they were.
-    EXPECT_EQ(st.sp.y_sp[H2O], 0.125);
-    EXPECT_EQ(st.sp.y_sp[CH4], 0.5);
-    EXPECT_EQ(st.sp.y_sp[H2], 0.625);
-    EXPECT_EQ(lnfo2, 0);  // ln f(O2), not f(O2)
+    // A pure-CO2 fluid: every other fraction is cleared.
+    for (int i = 1; i <= 10; ++i) EXPECT_EQ(st.sp.y_sp[i], i == CO2 ? 1 : 0) << i;
+    EXPECT_EQ(st.lnfo2, 0);  // ln f(O2), not f(O2)
     EXPECT_EQ(st.res.lnf[2], std::log(st.sp.phi_sp[CO2] * 2000));
-    // Pure-species start value of phi(CO2): MRK, or HSMRK in the hybrid model.
-    FluidState s(console);
-    s.cond.pres = 2000;
-    s.cond.temp = 1000;
+    // Pure-species start value of phi(CO2) and the molar volume of pure CO2:
+    // MRK, or HSMRK in the hybrid model.
+    CapturedFluid s;
+    s.at(2000, 1000);
     if (code == 7) {
-      mrk_pure(s, {CO2});
-      EXPECT_EQ(st.cond.xcomp, 0.25);
+      mrk_pure(s.cond, s.st, {CO2});
     } else {
-      hsmrk_pure(s, {CO2}, {2});
+      hsmrk_pure(s.cond, s.st, {CO2}, {2});
     }
-    EXPECT_EQ(st.sp.phi_sp[CO2], s.sp.phi_sp[CO2]);
+    EXPECT_EQ(st.sp.phi_sp[CO2], s.st.sp.phi_sp[CO2]);
+    EXPECT_EQ(st.res.vmol, s.st.sp.v_sp[CO2]);
   }
 }
 
@@ -318,7 +313,7 @@ TEST_F(Graphite, Kol222RecordWritesFo2InBar) {
   EXPECT_EQ(printed(), " **warning kol222** routine cohgra, specified fO2 (0.350000E-11)\n"
                        " is inconsistent with graphite saturation at P(bar)= 1000.00     T(K)= 1400.00    \n"
                        " XCO2=1 assumed.\n");
-  EXPECT_NEAR(lnfo2, std::log(3.5e-12), 1e-13);
+  EXPECT_NEAR(st.lnfo2, std::log(3.5e-12), 1e-13);
 }
 
 // -------------------------------------------------------- non-convergence
@@ -332,8 +327,7 @@ TEST_F(Graphite, NonConvergedNearlyCarbonOxideFluidIsTakenAsPureCo2) {
     double p, t, lnf;
   };
   for (const Case& c : {Case{7, 100000, 400, -36}, Case{8, 19000, 300, -135}}) {
-    console_text.str("");
-    st = FluidState(console);
+    fresh();
     at(c.code, 3, c.p, c.t, c.lnf);
     run();
     EXPECT_EQ(printed(), std::string("  not converging in ") + (c.code == 7 ? "cohgra" : "cohhyb") +
@@ -341,13 +335,12 @@ TEST_F(Graphite, NonConvergedNearlyCarbonOxideFluidIsTakenAsPureCo2) {
     const auto& y = st.sp.y_sp;
     EXPECT_EQ(y[CO2], 1);
     EXPECT_EQ(y[H2O], 1e-20);
-    EXPECT_EQ(st.cond.xcomp, 1);
-    EXPECT_NEAR(lnfo2, c.lnf, 1e-12);
+    EXPECT_NEAR(st.lnfo2, c.lnf, 1e-12);
     // Pure-species MRK coefficients at the end.
-    FluidState s(console);
-    s.cond.pres = c.p;
-    s.cond.temp = c.t;
-    mrk_pure(s, {H2O, CO2, CO, CH4, H2});
+    CapturedFluid pure;
+    pure.at(c.p, c.t);
+    mrk_pure(pure.cond, pure.st, {H2O, CO2, CO, CH4, H2});
+    const Eval& s = pure.st;
     EXPECT_EQ(st.res.lnf[1], std::log(c.p * s.sp.phi_sp[H2O] * 1e-20));
     EXPECT_EQ(st.res.lnf[2], std::log(c.p * s.sp.phi_sp[CO2]));
     if (c.code == 7) {
@@ -378,10 +371,9 @@ TEST_F(Graphite, NonConvergedOtherFluidStopsWithError999) {
        " **error kolrun** unspecified error ier=999 real= 0.930606     i=  101 char=COHHYB\n"},
   };
   for (const Case& c : cases) {
-    console_text.str("");
-    st = FluidState(console);
+    fresh();
     at(c.code, 3, c.p, c.t, c.lnf);
-    EXPECT_THROW(run(), common::FatalStop);
+    EXPECT_EQ(stop_code_of([&] { run(); }), 999);
     EXPECT_EQ(printed(), c.text);
   }
 }
@@ -389,19 +381,17 @@ TEST_F(Graphite, NonConvergedOtherFluidStopsWithError999) {
 // ---------------------------------------------------------------- hybeqk
 
 TEST_F(Graphite, HybeqkRatiosAndConstants) {
-  st.eos_code = 8;
-  st.cond.pres = 5000;
-  st.cond.temp = 1000;
-  st.buf.xaux = -0.3;
-  for (const double x : {-1.0, 2.0}) {
-    st.cond.xcomp = x;
+  at(8, 1, 5000, 1000);
+  buf.xaux = -0.3;
+  for (const double x0 : {-1.0, 2.0}) {
+    double x = x0;
     double r1, r2, r4, kw, kco2, kco, kch4;
-    hybeqk(st, r1, r2, r4, kw, kco2, kco, kch4);
-    EXPECT_EQ(st.cond.xcomp, x < 0 ? 1e-10 : 0.9999999999);
-    FluidState s(console);
-    s.cond.pres = 5000;
-    s.cond.temp = 1000;
-    mrk_pure(s, {H2O, CO2, CH4});
+    hybeqk(cond, st, buf.xaux, x, r1, r2, r4, kw, kco2, kco, kch4);
+    EXPECT_EQ(x, x0 < 0 ? 1e-10 : 0.9999999999);
+    CapturedFluid pure;
+    pure.at(5000, 1000);
+    mrk_pure(pure.cond, pure.st, {H2O, CO2, CH4});
+    const Eval& s = pure.st;
     EXPECT_DOUBLE_EQ(r1, st.sp.phi_sp[H2O] / s.sp.phi_sp[H2O]);
     EXPECT_DOUBLE_EQ(r2, st.sp.phi_sp[CO2] / s.sp.phi_sp[CO2]);
     EXPECT_DOUBLE_EQ(r4, st.sp.phi_sp[CH4] / s.sp.phi_sp[CH4]);
@@ -411,9 +401,10 @@ TEST_F(Graphite, HybeqkRatiosAndConstants) {
     EXPECT_DOUBLE_EQ(kco, kKCO.at(1000) + delta - 0.3);
     EXPECT_DOUBLE_EQ(kch4, kKCH4.at(1000) + delta - 0.3);
   }
-  st.eos_code = 20;  // takes no graphite activity
-  double r1, r2, r4, kw, kco2, kco, kch4;
-  hybeqk(st, r1, r2, r4, kw, kco2, kco, kch4);
+  // Code 20 hands no graphite activity.
+  double x = 0.5, r1, r2, r4, kw, kco2, kco, kch4;
+  hybeqk(cond, st, 0, x, r1, r2, r4, kw, kco2, kco, kch4);
+  EXPECT_EQ(x, 0.5);
   EXPECT_DOUBLE_EQ(kco2, kKCO2.at(1000) + graphite_term_hybrid(5000, 1000));
 }
 

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <limits>
 
-#include "common/format.hpp"
 #include "fluidcalc/eos/hsmrk.hpp"
 #include "fluidcalc/eos/mrk.hpp"
 #include "fluidcalc/messages.hpp"
@@ -28,13 +27,13 @@ double water_limit(double x) { return x <= 1.0 / 3.0 ? 2 * x / (1 - x) : 2 * (1 
 
 }  // namespace
 
-void homrk(FluidState& st, double& lnfo2) {
+void homrk(const Conditions& cond, Eval& e) {
   static constexpr int kSpecies[] = {H2O, H2, O2};
   static constexpr int kHs[] = {1};
-  const double p = st.cond.pres, t = st.cond.temp;
-  double& x = st.cond.xcomp;
-  auto& y = st.sp.y_sp;
-  auto& phi = st.sp.phi_sp;
+  const double p = cond.pres, t = cond.temp;
+  double x = cond.xcomp;
+  auto& y = e.sp.y_sp;
+  auto& phi = e.sp.phi_sp;
 
   clamp_xo(x);
   const double lnk_w = kKW.at(t);
@@ -42,9 +41,9 @@ void homrk(FluidState& st, double& lnfo2) {
   const double w1 = (x - 1) / 2, w2 = 1 - x, w3 = (x + 1) / 2;
 
   // H2O gets the HSMRK/MRK ratio of the pure fluid on top of MRK.
-  hsmrk_pure(st, SpeciesList(kSpecies, 1), kHs);
-  const double r = phi[H2O] / st.hyb.phi_mrk_pure[1];
-  mrk_pure(st, kSpecies);
+  hsmrk_pure(cond, e, SpeciesList(kSpecies, 1), kHs);
+  const double r = phi[H2O] / e.hyb.phi_mrk_pure[1];
+  mrk_pure(cond, e, kSpecies);
   phi[H2O] = r * phi[H2O];
 
   // Just above 1/3 the O2 fraction is too small to carry the iteration.
@@ -79,40 +78,40 @@ void homrk(FluidState& st, double& lnfo2) {
       y[H2O] = prev = y1_new;
     }
     if (!converged) {
-      common::freeform(*st.console, {" no convergence in inner loop of homrk"});
-      stop_with(st, {p, t, x, y[H2O]});
+      notice(e, "homrk", {" no convergence in inner loop of homrk"});
+      stop_with(e, 0, "homrk", {p, t, x, y[H2O]});
     }
     if (y[O2] < 0) y[O2] = 0;
     y[H2] = 1 - y[O2] - y[H2O];
     if (pass >= 2 && std::fabs((y1_start - y[H2O]) / y[H2O]) < 1e-6) break;
-    if (pass >= 10) stop_with(st, {" no convergence in outer loop of homrk"});
-    mrk_mix(st, kSpecies);
+    if (pass >= 10) stop_with(e, 0, "homrk", {" no convergence in outer loop of homrk"});
+    mrk_mix(cond, e, kSpecies);
     phi[H2O] = r * phi[H2O];
     y1_start = y[H2O];
   }
 
-  st.res.lnf[1] = std::log(p * phi[H2O] * y[H2O]);
-  st.res.vmol = st.res.vmol + st.hyb.dv_hs_mrk[1] * y[H2O];
+  e.res.lnf[1] = std::log(p * phi[H2O] * y[H2O]);
+  e.res.vmol = e.res.vmol + e.hyb.dv_hs_mrk[1] * y[H2O];
   if (y[O2] < y[H2]) {
     // Reduced side: O2 too scarce to evaluate directly, take it from H2 + 1/2 O2 = H2O.
-    lnfo2 = 2 * (st.res.lnf[1] - std::log(p * phi[H2] * y[H2]) - lnk_w);
+    e.lnfo2 = 2 * (e.res.lnf[1] - std::log(p * phi[H2] * y[H2]) - lnk_w);
   } else {
-    lnfo2 = std::log(p * phi[O2] * y[O2]);
+    e.lnfo2 = std::log(p * phi[O2] * y[O2]);
   }
 }
 
-void hosmrk(FluidState& st, double& lnfo2, double& lnfs2) {
+void hosmrk(const Conditions& cond, const BufferSettings& b, Eval& e) {
   static constexpr int kSpecies[] = {H2O, H2, H2S, SO2};
   static constexpr int kHs[] = {1};
-  const double p = st.cond.pres, t = st.cond.temp;
-  double& x = st.cond.xcomp;
-  auto& y = st.sp.y_sp;
-  auto& phi = st.sp.phi_sp;
+  const double p = cond.pres, t = cond.temp;
+  double x = cond.xcomp;
+  auto& y = e.sp.y_sp;
+  auto& phi = e.sp.phi_sp;
 
   clamp_xo(x);
   double lnk_h2s = 0, lnk_so2 = 0, lnk_cos = 0;
-  sulfeq(st, lnfs2, lnk_h2s, lnk_so2, lnk_cos);
-  const double h = lnfs2;
+  sulfeq(cond, b, e.lnfs2, lnk_h2s, lnk_so2, lnk_cos);
+  const double h = e.lnfs2;
   const double lnkw = kKW_s.at(t);
   const double k_h2s = std::exp(lnk_h2s + h);
   const double k_s = std::exp(lnk_so2 - 2 * lnkw + h) / p;  // 2 H2O + 1/2 S2 = SO2 + 2 H2
@@ -124,9 +123,9 @@ void hosmrk(FluidState& st, double& lnfo2, double& lnfs2) {
   const double p2_0 = 2 * x * (3 * (x * x) - 1) + 4;
   const double p3 = (x + 1) * (x + 1) * (x - 1);
 
-  hsmrk_pure(st, SpeciesList(kSpecies, 1), kHs);
-  const double r = phi[H2O] / st.hyb.phi_mrk_pure[1];
-  mrk_pure(st, kSpecies);
+  hsmrk_pure(cond, e, SpeciesList(kSpecies, 1), kHs);
+  const double r = phi[H2O] / e.hyb.phi_mrk_pure[1];
+  mrk_pure(cond, e, kSpecies);
   phi[H2O] = r * phi[H2O];
 
   double y1_start = water_limit(x);
@@ -155,10 +154,11 @@ void hosmrk(FluidState& st, double& lnfo2, double& lnfs2) {
     if (!converged) {
       if (x < 1.0 / 3.0) {
         // Hydrogen side: the SO2-water fallback has no meaning here.
-        common::freeform(*st.console, {"no convergence in inner loop of hosmrk"});
+        notice(e, "hosmrk", {"no convergence in inner loop of hosmrk"});
         const double nan = std::numeric_limits<double>::quiet_NaN();
         y[H2O] = y[H2] = y[H2S] = y[SO2] = nan;
-        lnfo2 = nan;
+        e.lnfo2 = nan;
+        e.outcome = Outcome::NotConverged;
         return;
       }
       fallback = true;
@@ -173,8 +173,8 @@ void hosmrk(FluidState& st, double& lnfo2, double& lnfs2) {
     y[H2S] = d * y[H2];
     y[SO2] = s * (y1 * y1) / (y[H2] * y[H2]);
     if (pass >= 2 && std::fabs((y1_start - y1) / y1) < 1e-6) break;
-    if (pass >= 20) stop_with(st, {" no convergence in outer loop of hosmrk"});
-    mrk_mix(st, kSpecies);
+    if (pass >= 20) stop_with(e, 0, "hosmrk", {" no convergence in outer loop of hosmrk"});
+    mrk_mix(cond, e, kSpecies);
     phi[H2O] = r * phi[H2O];
     y1_start = y1;
   }
@@ -185,17 +185,17 @@ void hosmrk(FluidState& st, double& lnfo2, double& lnfs2) {
     y[SO2] = 1 - y[H2O];
     y[H2S] = 0;
     y[H2] = 0;
-    mrk_mix(st, kSpecies);
-    st.res.vmol = st.res.vmol + st.hyb.dv_hs_mrk[1] * y[H2O];
+    mrk_mix(cond, e, kSpecies);
+    e.res.vmol = e.res.vmol + e.hyb.dv_hs_mrk[1] * y[H2O];
     phi[H2O] = r * phi[H2O];
-    st.res.lnf[1] = std::log(p * phi[H2O] * y[H2O]);
-    lnfo2 = std::log(p * phi[SO2] * y[SO2]) - lnk_so2 - h;  // 1/2 S2 + O2 = SO2
+    e.res.lnf[1] = std::log(p * phi[H2O] * y[H2O]);
+    e.lnfo2 = std::log(p * phi[SO2] * y[SO2]) - lnk_so2 - h;  // 1/2 S2 + O2 = SO2
     return;
   }
 
-  st.res.lnf[1] = std::log(p * phi[H2O] * y[H2O]);
-  lnfo2 = 2 * (st.res.lnf[1] - std::log(p * phi[H2] * y[H2]) - lnkw);
-  st.res.vmol = st.res.vmol + st.hyb.dv_hs_mrk[1] * y[H2O];
+  e.res.lnf[1] = std::log(p * phi[H2O] * y[H2O]);
+  e.lnfo2 = 2 * (e.res.lnf[1] - std::log(p * phi[H2] * y[H2]) - lnkw);
+  e.res.vmol = e.res.vmol + e.hyb.dv_hs_mrk[1] * y[H2O];
 }
 
 }  // namespace fluidcalc

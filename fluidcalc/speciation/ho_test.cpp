@@ -5,7 +5,6 @@
 #include "fluidcalc/state/fluid_test.hpp"
 
 #include <cmath>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,27 +29,23 @@ double lnk_so2(double t) { return 43585.63147 / t - 8.710679055; }
 
 struct Fixture : FluidTest {
   void set(double p, double t, double xo, int buffer = 1, double param = 0) {
-    st.cond.pres = p;
-    st.cond.temp = t;
-    st.cond.xcomp = xo;
-    st.buf.buf_choice = buffer;
-    st.buf.buf_param = param;
+    at(p, t, xo);
+    buf.buf_choice = buffer;
+    buf.buf_param = param;
   }
 };
 
 // The MRK mixture at the reported fractions with the pure-fluid HSMRK/MRK
 // ratio on H2O: what the coefficients of a converged result must be, to
 // within one more pass. Returns the mixture state.
-void expect_coefficients_of(const FluidState& st, std::initializer_list<int> species, double tol) {
-  std::ostringstream sink;
-  common::Output out(sink);
-  FluidState pure(out);
-  pure.cond = st.cond;
-  hsmrk_pure(pure, {H2O}, {1});
-  FluidState mix(out);
-  mix.cond = st.cond;
+void expect_coefficients_of(const Conditions& c, const Eval& st, std::initializer_list<int> species,
+                            double tol) {
+  CapturedFluid pure_call, mix_call;
+  hsmrk_pure(c, pure_call.st, {H2O}, {1});
+  const Eval& pure = pure_call.st;
+  Eval& mix = mix_call.st;
   mix.sp.y_sp = st.sp.y_sp;
-  mrk_mix(mix, species);
+  mrk_mix(c, mix, species);
   mix.sp.phi_sp[H2O] *= pure.sp.phi_sp[H2O] / pure.hyb.phi_mrk_pure[1];
   for (const int i : species) {
     if (st.sp.y_sp[i] > 0) {
@@ -74,10 +69,9 @@ TEST_F(Fixture, HomrkMeetsBalanceAndWaterEquilibrium) {
       for (const double xo : xs) {
         SCOPED_TRACE(::testing::Message() << "P " << p << " T " << t << " X(O) " << xo);
         set(p, t, xo);
-        double lnfo2 = 0;
-        homrk(st, lnfo2);
+        homrk(cond, st);
+        const double lnfo2 = st.lnfo2;
         EXPECT_EQ(printed(), "");
-        EXPECT_EQ(st.cond.xcomp, xo);
         const auto& y = st.sp.y_sp;
         const auto& phi = st.sp.phi_sp;
         // y(H2) closes the sum with the O2 of the last inner step's start, so
@@ -110,7 +104,7 @@ TEST_F(Fixture, HomrkMeetsBalanceAndWaterEquilibrium) {
           ++direct_route;
           EXPECT_NEAR(lnfo2, lnf(O2), 1e-12);
         }
-        expect_coefficients_of(st, {H2O, H2, O2}, 5e-3);
+        expect_coefficients_of(cond, st, {H2O, H2, O2}, 5e-3);
       }
     }
   }
@@ -122,13 +116,12 @@ TEST_F(Fixture, HomrkMeetsBalanceAndWaterEquilibrium) {
 TEST_F(Fixture, HomrkReducedRouteOnTheOxygenSide) {
   // 1 kbar, 1400 K, 1e-7 above X(O) = 1/3: dissociation gives y(H2) > y(O2)
   set(1000, 1400, 1.0 / 3.0 + 1e-7);
-  double lnfo2 = 0;
-  homrk(st, lnfo2);
+  homrk(cond, st);
+  const double lnfo2 = st.lnfo2;
   const auto& y = st.sp.y_sp;
   const auto& phi = st.sp.phi_sp;
   EXPECT_GT(y[O2], 1e-9);
   EXPECT_LT(y[O2], y[H2]);
-  EXPECT_EQ(st.cond.xcomp, 1.0 / 3.0 + 1e-7);
   // about twice as much H2 as O2: water dissociation dominates the excess O
   EXPECT_NEAR(y[H2] / y[O2], 2, 0.1);
   EXPECT_NEAR(lnfo2,
@@ -138,22 +131,19 @@ TEST_F(Fixture, HomrkReducedRouteOnTheOxygenSide) {
 }
 
 TEST_F(Fixture, HomrkClampsAndMovesXo) {
-  double lnfo2 = 0;
   set(2000, 1000, 1e-12);
-  homrk(st, lnfo2);
-  EXPECT_EQ(st.cond.xcomp, sp(1e-10f));
+  homrk(cond, st);
   EXPECT_EQ(st.sp.y_sp[H2O], 2 * sp(1e-10f) / (1 - sp(1e-10f)));  // the H2O + H2 limit
 
-  // just above 1/3: moved to the single-precision 0.3333334
+  // just above 1/3: moved to the single-precision 0.3333334 (the value the
+  // stop record of HomrkInnerFailureStops shows); the call runs without notice
   set(2000, 1000, 0.33333335);
-  homrk(st, lnfo2);
-  EXPECT_EQ(st.cond.xcomp, 0.33333340287208557);
+  homrk(cond, st);
 
   // exactly 1/3 stays: the start estimate is pure H2O and the hydrogen-side
   // step keeps it there
   set(2000, 1000, 1.0 / 3.0);
-  homrk(st, lnfo2);
-  EXPECT_EQ(st.cond.xcomp, 1.0 / 3.0);
+  homrk(cond, st);
   EXPECT_NEAR(st.sp.y_sp[H2O], 1, 1e-15);
   EXPECT_EQ(printed(), "");
 }
@@ -161,16 +151,15 @@ TEST_F(Fixture, HomrkClampsAndMovesXo) {
 TEST_F(Fixture, HomrkInnerFailureStops) {
   // Pure O2: y(H2O) = 0 makes the relative test 0/0.
   set(1000, 600, 1.0);
-  double lnfo2 = 0;
-  EXPECT_THROW(homrk(st, lnfo2), common::FatalStop);
+  EXPECT_EQ(stop_code_of([&] { homrk(cond, st); }), 0);
   EXPECT_EQ(printed(),
             "  no convergence in inner loop of homrk\n"
             "    1000.00000000000        600.000000000000        1.00000000000000     \n"
             "    0.00000000000000     \n");
 
-  console_text.str("");
+  notices.clear();
   set(500, 1600, 1.0 / 3.0 + 1e-8);  // moved to 0.3333334
-  EXPECT_THROW(homrk(st, lnfo2), common::FatalStop);
+  EXPECT_EQ(stop_code_of([&] { homrk(cond, st); }), 0);
   EXPECT_EQ(printed(),
             "  no convergence in inner loop of homrk\n"
             "    500.000000000000        1600.00000000000       0.333333402872086     \n"
@@ -179,8 +168,7 @@ TEST_F(Fixture, HomrkInnerFailureStops) {
 
 TEST_F(Fixture, HomrkOuterFailureStops) {
   set(28832.5, 1300, 1.0 / 3.0 + 1e-8);
-  double lnfo2 = 0;
-  EXPECT_THROW(homrk(st, lnfo2), common::FatalStop);
+  EXPECT_EQ(stop_code_of([&] { homrk(cond, st); }), 0);
   EXPECT_EQ(printed(), "  no convergence in outer loop of homrk\n");
 }
 
@@ -205,12 +193,11 @@ TEST_F(Fixture, HosmrkMeetsBalanceAndEquilibria) {
                                             << " P " << p << " T " << t << " X(O) " << xo);
           set(p, t, xo, b.choice, b.param);
           double h = 0, k1, k2, k3;
-          sulfeq(st, h, k1, k2, k3);
-          double lnfo2 = 0, lnfs2 = 0;
-          hosmrk(st, lnfo2, lnfs2);
+          sulfeq(cond, buf, h, k1, k2, k3);
+          hosmrk(cond, buf, st);
+          const double lnfo2 = st.lnfo2;
           EXPECT_EQ(printed(), "");
-          EXPECT_EQ(lnfs2, h);
-          EXPECT_EQ(st.cond.xcomp, xo);
+          EXPECT_EQ(st.lnfs2, h);
           const auto& y = st.sp.y_sp;
           const auto& phi = st.sp.phi_sp;
           auto lnf = [&](int i) { return std::log(y[i] * phi[i] * p); };
@@ -224,7 +211,7 @@ TEST_F(Fixture, HosmrkMeetsBalanceAndEquilibria) {
             EXPECT_NEAR(n_o / (n_o + n_h), xo, 1e-12);
             // ln f(O2) from 1/2 S2 + O2 = SO2
             EXPECT_NEAR(lnfo2, lnf(SO2) - lnk_so2(t) - h, 1e-12);
-            expect_coefficients_of(st, {H2O, H2, H2S, SO2}, 1e-12);
+            expect_coefficients_of(cond, st, {H2O, H2, H2S, SO2}, 1e-12);
           } else {
             ++normal;
             for (const int i : {H2O, H2, H2S, SO2}) {
@@ -255,42 +242,48 @@ TEST_F(Fixture, HosmrkMeetsBalanceAndEquilibria) {
 }
 
 TEST_F(Fixture, HosmrkClampsXoWithoutMoving) {
-  double lnfo2 = 0, lnfs2 = 0;
+  // The X(O) the model works at shows in the composition's own X(O).
+  auto xo_of = [](const SpeciesArray& y) {
+    const double n_o = y[H2O] + 2 * y[SO2], n_h = 2 * y[H2O] + 2 * y[H2] + 2 * y[H2S];
+    return n_o / (n_o + n_h);
+  };
   set(2000, 1000, 1e-12, 3, std::log(1e-3));
-  hosmrk(st, lnfo2, lnfs2);
-  EXPECT_EQ(st.cond.xcomp, sp(1e-10f));
+  hosmrk(cond, buf, st);
+  EXPECT_NEAR(xo_of(st.sp.y_sp), sp(1e-10f), 1e-9 * sp(1e-10f));
+  // 0.33333335 is not moved to 0.3333334 (5e-8 away), as homrk would move it.
   set(2000, 1000, 0.33333335, 3, std::log(1e-3));
-  hosmrk(st, lnfo2, lnfs2);
-  EXPECT_EQ(st.cond.xcomp, 0.33333335);
-  EXPECT_EQ(lnfs2, 0.5 * std::log(1e-3));
+  hosmrk(cond, buf, st);
+  EXPECT_GT(st.sp.y_sp[H2], 0);
+  EXPECT_NEAR(xo_of(st.sp.y_sp), 0.33333335, 1e-8);
+  EXPECT_EQ(st.lnfs2, 0.5 * std::log(1e-3));
 }
 
 TEST_F(Fixture, HosmrkHydrogenSideInnerFailureGivesNaNAndGoesOn) {
   // 500 bar, 500 K, just below 1/3, pyrite + pyrrhotite: the cubic's Newton
   // steps creep along a nearly double root and run out.
   set(500, 500, 1.0 / 3.0 - 1e-8, 1, 0);
-  double lnfo2 = 7, lnfs2 = 0;
-  hosmrk(st, lnfo2, lnfs2);
+  st.lnfo2 = 7;
+  hosmrk(cond, buf, st);
   EXPECT_EQ(printed(), " no convergence in inner loop of hosmrk\n");
+  EXPECT_EQ(st.outcome, Outcome::NotConverged);
   for (const int i : {H2O, H2, H2S, SO2}) EXPECT_TRUE(std::isnan(st.sp.y_sp[i])) << i;
-  EXPECT_TRUE(std::isnan(lnfo2));
+  EXPECT_TRUE(std::isnan(st.lnfo2));
   double h = 0, k1, k2, k3;
-  sulfeq(st, h, k1, k2, k3);
-  EXPECT_EQ(lnfs2, h);
+  sulfeq(cond, buf, h, k1, k2, k3);
+  EXPECT_EQ(st.lnfs2, h);
 
-  // the next node starts afresh
-  console_text.str("");
+  // the next node starts afresh, even from the record the failed one left
+  notices.clear();
   set(2000, 1000, 0.2, 1, 0);
-  hosmrk(st, lnfo2, lnfs2);
+  hosmrk(cond, buf, st);
   EXPECT_EQ(printed(), "");
-  EXPECT_TRUE(std::isfinite(lnfo2));
+  EXPECT_TRUE(std::isfinite(st.lnfo2));
   EXPECT_NEAR(st.sp.y_sp[H2O] + st.sp.y_sp[H2] + st.sp.y_sp[H2S] + st.sp.y_sp[SO2], 1, 1e-9);
 }
 
 TEST_F(Fixture, HosmrkOuterFailureStops) {
   set(1000, 600, 1.0 / 3.0, 3, std::log(10.0));
-  double lnfo2 = 0, lnfs2 = 0;
-  EXPECT_THROW(hosmrk(st, lnfo2, lnfs2), common::FatalStop);
+  EXPECT_EQ(stop_code_of([&] { hosmrk(cond, buf, st); }), 0);
   EXPECT_EQ(printed(), "  no convergence in outer loop of hosmrk\n");
 }
 

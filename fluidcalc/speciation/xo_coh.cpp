@@ -1,8 +1,8 @@
 #include "fluidcalc/speciation/xo_coh.hpp"
 
 #include <cmath>
+#include <string>
 
-#include "common/format.hpp"
 #include "fluidcalc/eos/mrk.hpp"
 #include "fluidcalc/messages.hpp"
 #include "fluidcalc/speciation/graphite_buffered.hpp"
@@ -59,50 +59,57 @@ Relations relations(const SpeciesArray& phi, double k_d, double k_wc, double k_m
 // The speciation loop of hocgra and hocmrk. Non-null `ratios` (H2O, CO2,
 // CH4) correct the mixture coefficients by HSMRK/MRK. True when y(H2O)
 // settled; false after a failure of evalxh or 100 passes (noticed).
-bool speciate(FluidState& st, double w, double k_d, double k_wc, double k_m, const double* ratios,
-              const char* not_converging) {
-  auto& y = st.sp.y_sp;
-  auto& phi = st.sp.phi_sp;
+bool speciate(const Conditions& cond, Eval& e, double w, double k_d, double k_wc, double k_m,
+              const double* ratios, const char* routine) {
+  auto& y = e.sp.y_sp;
+  auto& phi = e.sp.phi_sp;
   double previous = 2;
   int passes = 0;
   for (;;) {
     const Relations r = relations(phi, k_d, k_wc, k_m);
     int flag = 0;
-    evalxh(st, r.a, r.b, r.c, w, y[H2], flag);
+    evalxh(e, r.a, r.b, r.c, w, y[H2], flag);
     if (flag == 1) return false;
-    evalxc(st, r.a, r.b, r.c, w, y[H2], y[CO]);
+    evalxc(e, r.a, r.b, r.c, w, y[H2], y[CO]);
     ++passes;
     y[CH4] = r.c * (y[H2] * y[H2]);
     y[H2O] = r.b * y[H2] * y[CO];
     y[CO2] = r.a * (y[CO] * y[CO]);
     if (passes > 100) {
-      common::freeform(*st.console, {not_converging, y[H2O], previous});
+      const std::string text = std::string(" not converging in ") + routine + " ";
+      notice(e, routine, {text, y[H2O], previous});
       return false;
     }
     if (std::fabs(y[H2O] - previous) < 0.0001 * y[H2O]) return true;
     previous = y[H2O];
     if (ratios != nullptr) {
-      mrk_mix_hybrid(st, kCoh, ratios[0], ratios[1], ratios[2]);
+      mrk_mix_hybrid(cond, e, kCoh, ratios[0], ratios[1], ratios[2]);
     } else {
-      mrk_mix(st, kCoh);
+      mrk_mix(cond, e, kCoh);
     }
   }
 }
 
 // ln f(H2O), ln f(CO2) (or ln f(H2), ln f(O2)) and ln f(O2) from C + 1/2 O2 = CO.
-void results(FluidState& st, double& lnfo2, double lnk_co) {
-  const auto& y = st.sp.y_sp;
-  const auto& phi = st.sp.phi_sp;
-  const double p = st.cond.pres;
+void results(const Conditions& c, const BufferSettings& b, Eval& e, double lnk_co) {
+  const auto& y = e.sp.y_sp;
+  const auto& phi = e.sp.phi_sp;
+  const double p = c.pres;
   const double lnf_o2 = 2 * (std::log(p * phi[CO] * y[CO]) - lnk_co);
-  if (st.buf.dep_h2_o2 == 1) {
-    st.res.lnf[1] = std::log(p * phi[H2] * y[H2]);
-    st.res.lnf[2] = lnf_o2;
+  if (b.dep_h2_o2 == 1) {
+    e.res.lnf[1] = std::log(p * phi[H2] * y[H2]);
+    e.res.lnf[2] = lnf_o2;
   } else {
-    st.res.lnf[1] = std::log(p * phi[H2O] * y[H2O]);
-    st.res.lnf[2] = std::log(p * phi[CO2] * y[CO2]);
+    e.res.lnf[1] = std::log(p * phi[H2O] * y[H2O]);
+    e.res.lnf[2] = std::log(p * phi[CO2] * y[CO2]);
   }
-  lnfo2 = lnf_o2;
+  e.lnfo2 = lnf_o2;
+}
+
+// A call starts from the fractions and ln f(O2) the previous call left.
+void resume(Eval& e, const XoCohMemory& mem) {
+  e.sp.y_sp = mem.y;
+  e.lnfo2 = mem.lnfo2;
 }
 
 }  // namespace
@@ -118,7 +125,7 @@ void xhres(double a, double b, double c, double w, double y, double& f, double& 
   df = (b * y + 2 * a * y3 + 1) * dy3 + b * y3 + 2 * c * y + 1;
 }
 
-void evalxh(FluidState& st, double a, double b, double c, double w, double& y, int& flag) {
+void evalxh(Eval& e, double a, double b, double c, double w, double& y, int& flag) {
   double s = 1;
   for (;;) {
     y = 0.01;
@@ -139,71 +146,82 @@ void evalxh(FluidState& st, double a, double b, double c, double w, double& y, i
     }
     if (!converged) {
       if (s == 1) {
-        common::freeform(*st.console, {" evalxh, did not converge on root 1"});
-        common::freeform(*st.console, {" quitting, modify evalxh to get 2nd root"});
+        notice(e, "evalxh", {" evalxh, did not converge on root 1"});
+        notice(e, "evalxh", {" quitting, modify evalxh to get 2nd root"});
       } else {
-        common::freeform(*st.console, {" evalxh, neither root converged"});
+        notice(e, "evalxh", {" evalxh, neither root converged"});
       }
       flag = 1;
       return;
     }
     if (y > 0) return;
     if (s == -1) {
-      common::freeform(*st.console, {" evalxh failed"});
+      notice(e, "evalxh", {" evalxh failed"});
       flag = 1;
       return;
     }
-    common::freeform(*st.console, {" trying 2nd root in evalxh"});
+    notice(e, "evalxh", {" trying 2nd root in evalxh"});
     s = -1;
   }
 }
 
-void evalxc(FluidState& st, double a, double b, double c, double w, double y5, double& y3) {
+void evalxc(Eval& e, double a, double b, double c, double w, double y5, double& y3) {
   const XcoQuadratic q = xco_quadratic(a, b, c, w, y5);
   y3 = (q.bq + std::sqrt(q.s)) / (4 * a * w);
   if (y3 > 0) return;
-  common::freeform(*st.console, {" changed roots in evalxc "});
+  notice(e, "evalxc", {" changed roots in evalxc "});
   y3 = (q.bq - std::sqrt(q.s)) / (4 * a * w);
   if (y3 > 0) return;
-  stop_with(st, {" both roots negative in evalxc"});
+  stop_with(e, 0, "evalxc", {" both roots negative in evalxc"});
 }
 
-void maxh2o(FluidState& st, double& lnfo2) {
-  const double p = st.cond.pres, t = st.cond.temp;
-  st.res.lnf[1] = maxh2o_fit(kLnfH2o, p, t);
-  st.res.lnf[2] = maxh2o_fit(kLnfCo2, p, t);
-  lnfo2 = maxh2o_fit(kLnfO2, p, t);
+void maxh2o(const Conditions& c, Eval& e) {
+  const double p = c.pres, t = c.temp;
+  e.res.lnf[1] = maxh2o_fit(kLnfH2o, p, t);
+  e.res.lnf[2] = maxh2o_fit(kLnfCo2, p, t);
+  e.lnfo2 = maxh2o_fit(kLnfO2, p, t);
 }
 
-void hocgra(FluidState& st, double& lnfo2) {
-  const double p = st.cond.pres;
+void hocgra(const Conditions& c, const BufferSettings& b, Eval& e, const XoCohMemory& mem) {
+  resume(e, mem);
+  const double p = c.pres;
   double ratios[3];
   double lnk_w = 0, lnk_co2 = 0, lnk_co = 0, lnk_ch4 = 0;
-  hybeqk(st, ratios[0], ratios[1], ratios[2], lnk_w, lnk_co2, lnk_co, lnk_ch4);
-  const double w = 1 - st.cond.xcomp;
+  double x = c.xcomp;
+  hybeqk(c, e, b.xaux, x, ratios[0], ratios[1], ratios[2], lnk_w, lnk_co2, lnk_co, lnk_ch4);
+  const double w = 1 - x;
   const double k_m = std::exp(lnk_ch4) * p;
   const double k_d = std::exp(lnk_co2 - 2 * lnk_co) * p;
   const double k_wc = std::exp(lnk_w - lnk_co) * p;
-  if (speciate(st, w, k_d, k_wc, k_m, ratios, " not converging in hocgra ")) results(st, lnfo2, lnk_co);
-  add_hybrid_volume(st);
+  if (speciate(c, e, w, k_d, k_wc, k_m, ratios, "hocgra")) {
+    results(c, b, e, lnk_co);
+  } else {
+    e.outcome = Outcome::NotConverged;
+  }
+  add_hybrid_volume(e);
 }
 
-void hocmrk(FluidState& st, double& lnfo2) {
-  const double p = st.cond.pres, t = st.cond.temp;
-  double w = 1 - st.cond.xcomp;
+void hocmrk(const Conditions& c, const BufferSettings& b, Eval& e, const XoCohMemory& mem) {
+  resume(e, mem);
+  const double p = c.pres, t = c.temp;
+  double w = 1 - c.xcomp;
   if (w > 0.9999999999) {
     w = 0.9999999999;
   } else if (w < 1e-10) {
     w = 1e-10;
   }
   // Pressure term of graphite and ln a(gph), with the constants hocmrk holds.
-  const double delta = p * ((sp(0.058345f) - 8.42e-8 * p) / t + 1.8042e-6) + st.buf.xaux;
+  const double delta = p * ((sp(0.058345f) - 8.42e-8 * p) / t + 1.8042e-6) + b.xaux;
   const double lnk_co = kKCO_s.at(t) + delta;
   const double k_m = std::exp(kKCH4.at(t) + delta) * p;
   const double k_d = std::exp((kKCO2_s.at(t) + delta) - 2 * lnk_co) * p;
   const double k_wc = std::exp(kKW_s.at(t) - lnk_co) * p;
-  mrk_pure(st, kCoh);
-  if (speciate(st, w, k_d, k_wc, k_m, nullptr, " not converging in hocmrk ")) results(st, lnfo2, lnk_co);
+  mrk_pure(c, e, kCoh);
+  if (speciate(c, e, w, k_d, k_wc, k_m, nullptr, "hocmrk")) {
+    results(c, b, e, lnk_co);
+  } else {
+    e.outcome = Outcome::NotConverged;
+  }
 }
 
 }  // namespace fluidcalc

@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <limits>
-#include <sstream>
 #include <string>
 
 #include "fluidcalc/eos/hsmrk.hpp"
@@ -17,29 +16,30 @@ namespace fluidcalc {
 namespace {
 
 struct XoCoh : FluidTest {
-  double lnfo2 = 0;
+  int code = 10;
+  XoCohMemory mem;
 
-  void at(int code, double p, double t, double xo) {
-    st.eos_code = code;
-    st.cond.pres = p;
-    st.cond.temp = t;
-    st.cond.xcomp = xo;
+  void at(int eos_code, double p, double t, double xo) {
+    code = eos_code;
+    CapturedFluid::at(p, t, xo);
   }
   void run() {
-    if (st.eos_code == 10) {
-      hocgra(st, lnfo2);
+    if (code == 10) {
+      hocgra(cond, buf, st, mem);
     } else {
-      hocmrk(st, lnfo2);
+      hocmrk(cond, buf, st, mem);
     }
   }
-  void clear() {
-    console.flush();
-    console_text.str("");
+  void clear() { notices.clear(); }
+  // A new record and nothing kept from earlier calls.
+  void restart() {
+    fresh();
+    mem = {};
   }
 };
 
-double lnf_of(const FluidState& st, int i) {
-  return std::log(st.sp.y_sp[i] * st.sp.phi_sp[i] * st.cond.pres);
+double lnf_of(const Conditions& c, const Eval& st, int i) {
+  return std::log(st.sp.y_sp[i] * st.sp.phi_sp[i] * c.pres);
 }
 
 // n(O)/(n(O) + n(H)) of the five-species fluid.
@@ -60,15 +60,14 @@ TEST_F(XoCoh, MaximumH2oFluidAt10kbar1000K) {
   at(9, 10000, 1000, 0.4);
   st.sp.y_sp[1] = 0.7;
   st.res.vmol = 33;
-  maxh2o(st, lnfo2);
+  maxh2o(cond, st);
   EXPECT_NEAR(st.res.lnf[1], 9.5637, 5e-5);
   EXPECT_NEAR(st.res.lnf[2], 9.1997, 5e-5);
-  EXPECT_NEAR(lnfo2, -39.043, 5e-4);
-  EXPECT_NEAR(lnfo2 / std::log(10.0), -16.956, 5e-4);
+  EXPECT_NEAR(st.lnfo2, -39.043, 5e-4);
+  EXPECT_NEAR(st.lnfo2 / std::log(10.0), -16.956, 5e-4);
   // Nothing else is set.
   EXPECT_EQ(st.sp.y_sp[1], 0.7);
   EXPECT_EQ(st.res.vmol, 33);
-  EXPECT_EQ(st.cond.xcomp, 0.4);
 }
 
 // The three fits describe one graphite-saturated fluid: C + O2 = CO2 holds
@@ -77,8 +76,8 @@ TEST_F(XoCoh, MaximumH2oFluidIsGraphiteSaturated) {
   for (const double p : {2000.0, 10000.0}) {
     for (const double t : {800.0, 1000.0, 1200.0}) {
       at(9, p, t, 0);
-      maxh2o(st, lnfo2);
-      const double lnf_co2 = kKCO2.at(t) + graphite_term(p, t, 0) + lnfo2;
+      maxh2o(cond, st);
+      const double lnf_co2 = kKCO2.at(t) + graphite_term(p, t, 0) + st.lnfo2;
       EXPECT_NEAR(st.res.lnf[2], lnf_co2, 0.1) << p << " " << t;
     }
   }
@@ -195,7 +194,7 @@ TEST_F(XoCoh, EvalxcChangesRoots) {
 
 TEST_F(XoCoh, EvalxcStopsWhenBothRootsAreNegative) {
   double y3 = 0;
-  EXPECT_THROW(evalxc(st, 1, 1, 0, 0.5, -0.01, y3), common::FatalStop);
+  EXPECT_EQ(stop_code_of([&] { evalxc(st, 1, 1, 0, 0.5, -0.01, y3); }), 0);
   EXPECT_EQ(printed(), "  changed roots in evalxc \n  both roots negative in evalxc\n");
 }
 
@@ -215,12 +214,13 @@ TEST_F(XoCoh, SpeciationMeetsXoClosureAndGraphiteEquilibria) {
           const double p = pt[0], t = pt[1];
           SCOPED_TRACE(testing::Message() << "code " << code << " P " << p << " T " << t
                                           << " X(O) " << xo << " ln a " << ln_a);
-          clear();
-          st = FluidState(console);
+          restart();
           at(code, p, t, xo);
-          st.buf.xaux = ln_a;
+          buf.xaux = ln_a;
           run();
           ASSERT_EQ(printed(), "");
+          EXPECT_EQ(st.outcome, Outcome::Ok);
+          const double lnfo2 = st.lnfo2;
           const auto& y = st.sp.y_sp;
           double sum = 0;
           for (int i = 1; i <= 5; ++i) {
@@ -242,30 +242,33 @@ TEST_F(XoCoh, SpeciationMeetsXoClosureAndGraphiteEquilibria) {
           const LnK& kco = code == 10 ? kKCO : kKCO_s;
           const double lnk_co = kco.at(t) + delta;
           // 2 CO = CO2 + C
-          EXPECT_NEAR(lnf_of(st, CO2) - 2 * lnf_of(st, CO), kco2.at(t) + delta - 2 * lnk_co, 1e-10);
+          EXPECT_NEAR(lnf_of(cond, st, CO2) - 2 * lnf_of(cond, st, CO), kco2.at(t) + delta - 2 * lnk_co,
+                      1e-10);
           // CO + H2 = H2O + C
-          EXPECT_NEAR(lnf_of(st, H2O) - lnf_of(st, CO) - lnf_of(st, H2), kw.at(t) - lnk_co, 1e-10);
+          EXPECT_NEAR(lnf_of(cond, st, H2O) - lnf_of(cond, st, CO) - lnf_of(cond, st, H2),
+                      kw.at(t) - lnk_co, 1e-10);
           // C + 2 H2 = CH4
-          EXPECT_NEAR(lnf_of(st, CH4) - 2 * lnf_of(st, H2), kKCH4.at(t) + delta, 1e-10);
+          EXPECT_NEAR(lnf_of(cond, st, CH4) - 2 * lnf_of(cond, st, H2), kKCH4.at(t) + delta, 1e-10);
           // C + 1/2 O2 = CO gives f(O2), and then C + O2 = CO2 holds too.
-          EXPECT_NEAR(lnf_of(st, CO), lnk_co + 0.5 * lnfo2, 1e-10);
-          EXPECT_NEAR(lnf_of(st, CO2), kco2.at(t) + delta + lnfo2, 1e-9);
-          EXPECT_NEAR(st.res.lnf[1], lnf_of(st, H2O), 1e-12);
-          EXPECT_NEAR(st.res.lnf[2], lnf_of(st, CO2), 1e-12);
+          EXPECT_NEAR(lnf_of(cond, st, CO), lnk_co + 0.5 * lnfo2, 1e-10);
+          EXPECT_NEAR(lnf_of(cond, st, CO2), kco2.at(t) + delta + lnfo2, 1e-9);
+          EXPECT_NEAR(st.res.lnf[1], lnf_of(cond, st, H2O), 1e-12);
+          EXPECT_NEAR(st.res.lnf[2], lnf_of(cond, st, CO2), 1e-12);
 
           // With the coefficients of the final composition itself the
           // equilibria hold to the loop's tolerance on y(H2O).
-          FluidState s = st;
+          Eval s = st;
           double r[4] = {1, 1, 1, 1};
           if (code == 10) {
-            hsmrk_pure(s, {H2O, CO2, CH4}, {1, 2, 3});
+            hsmrk_pure(cond, s, {H2O, CO2, CH4}, {1, 2, 3});
             for (int k = 1; k <= 3; ++k) r[k] = s.sp.phi_sp[k == 3 ? CH4 : k] / s.hyb.phi_mrk_pure[k];
           }
-          mrk_mix(s, {H2O, CO2, CO, CH4, H2});
+          mrk_mix(cond, s, {H2O, CO2, CO, CH4, H2});
           s.sp.phi_sp[H2O] *= r[1];
           s.sp.phi_sp[CO2] *= r[2];
           s.sp.phi_sp[CH4] *= r[3];
-          EXPECT_NEAR(lnf_of(s, H2O) - lnf_of(s, CO) - lnf_of(s, H2), kw.at(t) - lnk_co, 5e-3);
+          EXPECT_NEAR(lnf_of(cond, s, H2O) - lnf_of(cond, s, CO) - lnf_of(cond, s, H2),
+                      kw.at(t) - lnk_co, 5e-3);
           if (code == 10) {
             const double v = s.res.vmol + st.hyb.dv_hs_mrk[1] * y[H2O] + st.hyb.dv_hs_mrk[2] * y[CO2] +
                              st.hyb.dv_hs_mrk[3] * y[CH4];
@@ -281,31 +284,32 @@ TEST_F(XoCoh, SpeciationMeetsXoClosureAndGraphiteEquilibria) {
 
 TEST_F(XoCoh, DependentH2AndO2) {
   for (const int code : {10, 11}) {
-    st = FluidState(console);
+    restart();
+    buf.dep_h2_o2 = 0;
     at(code, 5000, 1000, 0.4);
     run();
-    const double lnf_o2 = lnfo2;
-    const double lnf_h2 = lnf_of(st, H2);
-    st = FluidState(console);
+    const double lnf_o2 = st.lnfo2;
+    const double lnf_h2 = lnf_of(cond, st, H2);
+    restart();
     at(code, 5000, 1000, 0.4);
-    st.buf.dep_h2_o2 = 1;
-    lnfo2 = 99;
+    buf.dep_h2_o2 = 1;
+    mem.lnfo2 = 99;  // the value the previous call left
     run();
     EXPECT_NEAR(st.res.lnf[1], lnf_h2, 1e-13);
     EXPECT_NEAR(st.res.lnf[2], lnf_o2, 1e-13);
-    EXPECT_EQ(lnfo2, st.res.lnf[2]);  // the ln f(O2) computed, not the previous value
+    EXPECT_EQ(st.lnfo2, st.res.lnf[2]);  // the ln f(O2) computed, not the previous value
   }
 }
 
 TEST_F(XoCoh, EndMembersOfXo) {
+  // Both models work at X(O) kept within 1e-10..1-1e-10.
   for (const double xo : {0.0, 1.0}) {
     at(10, 5000, 1000, xo);
     run();
-    EXPECT_EQ(st.cond.xcomp, xo == 0 ? 1e-10 : 0.9999999999);  // clamped in place
-    st = FluidState(console);
+    EXPECT_NEAR(xo_of(st.sp.y_sp), xo == 0 ? 1e-10 : 0.9999999999, 1e-9);
+    restart();
     at(11, 5000, 1000, xo);
     run();
-    EXPECT_EQ(st.cond.xcomp, xo);  // only the work value is clamped
     EXPECT_NEAR(xo_of(st.sp.y_sp), xo == 0 ? 1e-10 : 0.9999999999, 1e-9);
   }
   clear();
@@ -315,25 +319,26 @@ TEST_F(XoCoh, EndMembersOfXo) {
 // to zero and the run stops.
 TEST_F(XoCoh, NoPositiveXcoStopsTheRun) {
   for (const int code : {10, 11}) {
-    clear();
-    st = FluidState(console);
+    restart();
     at(code, code == 10 ? 1000 : 2000, 300, 0);
-    EXPECT_THROW(run(), common::FatalStop);
+    EXPECT_EQ(stop_code_of([&] { run(); }), 0);
     EXPECT_EQ(printed(), "  changed roots in evalxc \n  both roots negative in evalxc\n");
   }
 }
 
 // Water at 300 K: Newton on x(H2) does not settle in the first pass. hocgra
-// still adds the volume correction; hocmrk returns at once.
+// still adds the volume correction; hocmrk returns at once. Both leave ln f(O2)
+// and the fractions they did not reach as the previous call left them.
 TEST_F(XoCoh, EvalxhFailureInTheModels) {
   const char* text = "  evalxh, did not converge on root 1\n  quitting, modify evalxh to get 2nd root\n";
   {
     at(10, 3000, 300, 1.0 / 3);
-    for (int i = 1; i <= 5; ++i) st.sp.y_sp[i] = 0.1 * i;
-    lnfo2 = 7;
+    for (int i = 1; i <= 5; ++i) mem.y[i] = 0.1 * i;
+    mem.lnfo2 = 7;
     run();
     EXPECT_EQ(printed(), text);
-    EXPECT_EQ(lnfo2, 7);
+    EXPECT_EQ(st.outcome, Outcome::NotConverged);
+    EXPECT_EQ(st.lnfo2, 7);
     EXPECT_EQ(st.sp.y_sp[CO2], 0.2);
     // No mixture call was made: vmol is the MRK volume of the last species
     // of hybeqk's list (COS), plus the correction with the fractions held.
@@ -342,13 +347,13 @@ TEST_F(XoCoh, EvalxhFailureInTheModels) {
     EXPECT_NEAR(st.res.vmol, v, 1e-12 * v);
   }
   {
-    clear();
-    st = FluidState(console);
+    restart();
     at(11, 10000, 300, 1.0 / 3);
-    lnfo2 = 7;
+    mem.lnfo2 = 7;
     run();
     EXPECT_EQ(printed(), text);
-    EXPECT_EQ(lnfo2, 7);
+    EXPECT_EQ(st.outcome, Outcome::NotConverged);
+    EXPECT_EQ(st.lnfo2, 7);
     EXPECT_EQ(st.res.vmol, st.sp.v_sp[H2]);  // the last pure-species volume
   }
 }

@@ -13,13 +13,16 @@ namespace fluidcalc {
 
 namespace xoxs {
 
-void set_up(FluidState& st, double& lnfs2, Setup& s) {
+void set_up(Problem& pr, Eval& e, double& lnfs2, Setup& s) {
   double lnk_h2s = 0, lnk_so2 = 0, lnk_cos = 0;
-  sulfeq(st, lnfs2, lnk_h2s, lnk_so2, lnk_cos);
+  sulfeq(pr.c, pr.b, lnfs2, lnk_h2s, lnk_so2, lnk_cos);
   const double h = lnfs2;
   double lnk_co2 = 0, lnk_co = 0, lnk_ch4 = 0;
-  hybeqk(st, s.r_h2o, s.r_co2, s.r_ch4, s.lnk_w, lnk_co2, lnk_co, lnk_ch4);
-  const double p = st.cond.pres, lnk_w = s.lnk_w;
+  // Code 19 hands its X(S) to the graphite term, as the set-up holds it; the
+  // graphite terms cancel but for rounding.
+  hybeqk(pr.c, e, pr.given_xs ? pr.b.xaux : 0.0, pr.c.xcomp, s.r_h2o, s.r_co2, s.r_ch4, s.lnk_w,
+         lnk_co2, lnk_co, lnk_ch4);
+  const double p = pr.c.pres, lnk_w = s.lnk_w;
   // The graphite terms of hybeqk cancel in every combination.
   s.f.k_cos = std::exp(lnk_cos + h);                     // CO + 1/2 S2 = COS
   s.f.k_wgs = std::exp(lnk_co2 - lnk_co - lnk_w);        // CO + H2O = CO2 + H2
@@ -28,8 +31,7 @@ void set_up(FluidState& st, double& lnfs2, Setup& s) {
   s.f.k_ch4 = std::exp(lnk_w + lnk_ch4 - lnk_co) * (p * p);  // CO + 3 H2 = CH4 + H2O
 }
 
-Coef coefficients(const FluidState& st, const Factors& f) {
-  const auto& phi = st.sp.phi_sp;
+Coef coefficients(const SpeciesArray& phi, const Factors& f) {
   const double p1 = phi[H2O], p2 = phi[CO2], p3 = phi[CO], p4 = phi[CH4], p5 = phi[H2];
   Coef c{};
   c.c_wgs = f.k_wgs * p1 * p3 / (p2 * p5);
@@ -57,23 +59,22 @@ namespace {
 
 void fill_species(SpeciesArray& y, const Coef& c) { species_from(y, c); }
 
-void update_phi(FluidState& st, const Setup& s) {
-  mrk_mix_hybrid(st, kSpecies, s.r_h2o, s.r_co2, s.r_ch4);
+void update_phi(const Problem& pr, Eval& e, const Setup& s) {
+  mrk_mix_hybrid(pr.c, e, kSpecies, s.r_h2o, s.r_co2, s.r_ch4);
 }
 
-void results(FluidState& st, double& lnfo2, const Setup& s) {
-  const double p = st.cond.pres;
-  const auto& phi = st.sp.phi_sp;
-  const auto& y = st.sp.y_sp;
-  st.res.lnf[1] = std::log(p * phi[H2O] * y[H2O]);
-  st.res.lnf[2] = std::log(p * phi[CO2] * y[CO2]);
-  lnfo2 = 2 * (st.res.lnf[1] - std::log(p * phi[H2] * y[H2]) - s.lnk_w);  // H2 + 1/2 O2 = H2O
-  add_hybrid_volume(st);
+void results(const Problem& pr, Eval& e, const Setup& s) {
+  const double p = pr.c.pres;
+  const auto& phi = e.sp.phi_sp;
+  const auto& y = e.sp.y_sp;
+  e.res.lnf[1] = std::log(p * phi[H2O] * y[H2O]);
+  e.res.lnf[2] = std::log(p * phi[CO2] * y[CO2]);
+  e.lnfo2 = 2 * (e.res.lnf[1] - std::log(p * phi[H2] * y[H2]) - s.lnk_w);  // H2 + 1/2 O2 = H2O
+  add_hybrid_volume(e);
 }
 
-bool meets_conditions(const FluidState& st) {
+bool meets_conditions(const Problem& pr, const SpeciesArray& y) {
   constexpr double tol = 1e-6;
-  const auto& y = st.sp.y_sp;
   for (const int s : kSpecies) {
     if (!(y[s] >= 0 && y[s] <= 1)) return false;
   }
@@ -85,9 +86,9 @@ bool meets_conditions(const FluidState& st) {
   const double n_c = y2 + y3 + y4 + y9;
   const double n_s = y6 + y8 + y9;
   const double n = 3 * y1 + 3 * y2 + 2 * y3 + 5 * y4 + 2 * y5 + 3 * y6 + 3 * y8 + 3 * y9;
-  const double x2 = st.eos_code == 19 ? n_s / (n_s + n_c) : n_c / n;
-  return std::fabs(sum - 1) <= tol && std::fabs(n_o / (n_o + n_h) - st.cond.xcomp) <= tol &&
-         std::fabs(x2 - st.buf.xaux) <= tol;
+  const double x2 = pr.given_xs ? n_s / (n_s + n_c) : n_c / n;
+  return std::fabs(sum - 1) <= tol && std::fabs(n_o / (n_o + n_h) - pr.c.xcomp) <= tol &&
+         std::fabs(x2 - pr.b.xaux) <= tol;
 }
 
 namespace {
@@ -224,37 +225,37 @@ void solve_nested(const Coef& c, bool given_xs, double xo, double xaux, double& 
 
 }  // namespace
 
-Nested nested(FluidState& st, double& lnfo2, double& lnfs2, Setup& s) {
-  auto& y = st.sp.y_sp;
+Nested nested(Problem& pr, Eval& e, Setup& s) {
+  auto& y = e.sp.y_sp;
   y[H2] = 1e-5;
   y[H2O] = 0.1;
   double previous = 2;
   int pass = 0;
   Nested out;
 
-  set_up(st, lnfs2, s);
+  set_up(pr, e, e.lnfs2, s);
   for (;;) {
-    const Coef c = coefficients(st, s.f);
-    if (st.eos_code == 19) {
-      solvxs(c.c_cos, c.c_wgs, c.c_h2s, c.c_so2, c.c_ch4, st.cond.xcomp, st.buf.xaux, y[H2], y[CO],
+    const Coef c = coefficients(e.sp.phi_sp, s.f);
+    if (pr.given_xs) {
+      solvxs(c.c_cos, c.c_wgs, c.c_h2s, c.c_so2, c.c_ch4, pr.c.xcomp, pr.b.xaux, y[H2], y[CO],
              y[H2O], out.ier);
     } else {
-      solvxc(c.c_cos, c.c_wgs, c.c_h2s, c.c_so2, c.c_ch4, st.cond.xcomp, st.buf.xaux, y[H2], y[CO],
+      solvxc(c.c_cos, c.c_wgs, c.c_h2s, c.c_so2, c.c_ch4, pr.c.xcomp, pr.b.xaux, y[H2], y[CO],
              y[H2O], out.ier);
     }
-    if (out.ier != 0) warn(st, 501, y[H2], out.ier, "XOXSRK");
+    if (out.ier != 0) warn(e, 501, y[H2], out.ier, "XOXSRK");
     ++pass;
     fill_species(y, c);
     if (pass > 100) {
-      warn(st, 175, y[H2], out.ier, "XOXSRK");
+      warn(e, 175, y[H2], out.ier, "XOXSRK");
       out.warned_175 = true;
       break;
     }
     if (std::fabs(y[H2O] - previous) < sp(0.0001f) * y[H2O]) break;
     previous = y[H2O];
-    update_phi(st, s);
+    update_phi(pr, e, s);
   }
-  results(st, lnfo2, s);
+  results(pr, e, s);
   return out;
 }
 
@@ -270,28 +271,26 @@ void solvxc(double c_cos, double c_wgs, double c_h2s, double c_so2, double c_ch4
   xoxs::solve_nested({c_cos, c_wgs, c_h2s, c_so2, c_ch4}, false, xo, xc, y5, y3, y1, ier);
 }
 
-void xoxsrk(FluidState& st, double& lnfo2, double& lnfs2) {
+void xoxsrk(const Conditions& c, const BufferSettings& b, bool given_xs, Eval& e) {
+  xoxs::Problem pr{c, b, given_xs};
   xoxs::Setup s;
-  const xoxs::Nested out = xoxs::nested(st, lnfo2, lnfs2, s);
-  if (xoxs::meets_conditions(st)) return;
+  const xoxs::Nested out = xoxs::nested(pr, e, s);
+  if (xoxs::meets_conditions(pr, e.sp.y_sp)) return;
 
   // The nested scheme can end on a false composition even where one exists
   // (its solution repels the alternation): solve the same equations again.
-  // A failed attempt leaves the state as the nested scheme did.
-  const FluidState nested_state = st;
-  double lnfo2_rescued = lnfo2;
-  if (xoxs::rescue(st, lnfo2_rescued)) {
-    lnfo2 = lnfo2_rescued;
-    return;
-  }
-  st = nested_state;
+  // A failed attempt leaves the call as the nested scheme did.
+  const Eval nested_state = e;
+  if (xoxs::rescue(pr, e)) return;
+  e = nested_state;
 
-  if (!out.warned_175) warn(st, 175, st.sp.y_sp[H2], out.ier, "XOXSRK");
+  if (!out.warned_175) warn(e, 175, e.sp.y_sp[H2], out.ier, "XOXSRK");
   constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-  for (const int sp_i : xoxs::kSpecies) st.sp.y_sp[sp_i] = nan;
-  st.res.lnf[1] = nan;
-  st.res.lnf[2] = nan;
-  lnfo2 = nan;
+  for (const int sp_i : xoxs::kSpecies) e.sp.y_sp[sp_i] = nan;
+  e.res.lnf[1] = nan;
+  e.res.lnf[2] = nan;
+  e.lnfo2 = nan;
+  e.outcome = Outcome::NoComposition;
 }
 
 }  // namespace fluidcalc

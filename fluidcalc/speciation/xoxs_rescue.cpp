@@ -169,26 +169,25 @@ bool solve_all(const LogSystem& sys, Vec3& root) {
   return found;
 }
 
-bool rescue(FluidState& st, double& lnfo2) {
+bool rescue(Problem& pr, Eval& e) {
   Setup s;
   double hlnfs2 = 0;
-  set_up(st, hlnfs2, s);  // pure-species coefficients again
-  const bool given_xs = st.eos_code == 19;
-  auto& y = st.sp.y_sp;
+  set_up(pr, e, hlnfs2, s);  // pure-species coefficients again
+  auto& y = e.sp.y_sp;
   double previous = 2;
   Vec3 u{};
   for (int pass = 1; pass <= 100; ++pass) {
-    const LogSystem sys(coefficients(st, s.f), given_xs, st.cond.xcomp, st.buf.xaux);
+    const LogSystem sys(coefficients(e.sp.phi_sp, s.f), pr.given_xs, pr.c.xcomp, pr.b.xaux);
     // Later passes start from the previous solution, all starts only if that fails.
     if (!(pass > 1 && solve_from(sys, u, u)) && !solve_all(sys, u)) return false;
     const SpeciesArray found = sys.fractions(u);
     for (const int i : kSpecies) y[i] = found[i];
     if (std::fabs(y[H2O] - previous) < sp(0.0001f) * y[H2O]) {
-      results(st, lnfo2, s);
+      results(pr, e, s);
       return true;
     }
     previous = y[H2O];
-    update_phi(st, s);
+    update_phi(pr, e, s);
   }
   return false;
 }

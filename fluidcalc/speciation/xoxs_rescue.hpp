@@ -38,7 +38,7 @@ bool solve_all(const LogSystem& sys, Vec3& root);
 
 // Pure-species coefficients again, then the fugacity-coefficient loop with
 // this solve. On success y_sp, phi_sp, lnf, vmol and lnfo2 hold the result;
-// on failure the state is left in an unspecified partial condition.
-bool rescue(FluidState& st, double& lnfo2);
+// on failure the call's values are left in an unspecified partial condition.
+bool rescue(Problem& pr, Eval& e);
 
 }  // namespace fluidcalc::xoxs

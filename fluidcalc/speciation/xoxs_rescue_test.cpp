@@ -88,11 +88,13 @@ TEST(XoxsRescue, SolvesEveryNodeOfTheCode20Grid) {
   for (const Node& n : grid(20, 0.3, 0.05)) {
     SCOPED_TRACE(testing::Message() << n.p << " bar " << n.t << " K");
     ModelCall alone(n), full(n);
+    xoxs::Problem pr = alone.problem();
     xoxs::Setup s;
-    xoxs::nested(alone.st, alone.lnfo2, alone.lnfs2, s);
-    nested_failed += !xoxs::meets_conditions(alone.st);
-    xoxsrk(full.st, full.lnfo2, full.lnfs2);
-    solved += xoxs::meets_conditions(full.st);
+    xoxs::nested(pr, alone.st, s);
+    nested_failed += !xoxs::meets_conditions(pr, alone.st.sp.y_sp);
+    full.run();
+    EXPECT_EQ(full.st.outcome, Outcome::Ok);
+    solved += full.meets_conditions();
     expect_composition(full, 1e-9);
     expect_equilibria(full);
     EXPECT_EQ(full.console_text(), alone.console_text());
@@ -103,13 +105,13 @@ TEST(XoxsRescue, SolvesEveryNodeOfTheCode20Grid) {
 
 TEST(XoxsRescue, KnownCompositionAt6000Bar900K) {
   ModelCall r({20, 0.3, 0.05, 6000, 900});
-  xoxsrk(r.st, r.lnfo2, r.lnfs2);
+  r.run();
   const auto& y = r.st.sp.y_sp;
   EXPECT_NEAR(y[H2O], 0.6154, 0.00005);
   EXPECT_NEAR(y[CO2], 0.0998, 0.00005);
   EXPECT_NEAR(y[CH4], 0.0539, 0.00005);
   EXPECT_NEAR(y[H2S], 0.2278, 0.00005);
-  EXPECT_NEAR(r.lnfo2, -45.49, 0.005);
+  EXPECT_NEAR(r.st.lnfo2, -45.49, 0.005);
   EXPECT_EQ(r.console_text(), "");  // the nested scheme ended on y(H2O) = 1 without a warning
 }
 
@@ -120,17 +122,18 @@ TEST(XoxsRescue, Code19GridWithoutCompositionsGivesNanRows) {
   for (const Node& n : grid(19, 0.3, 0.1)) {
     SCOPED_TRACE(testing::Message() << n.p << " bar " << n.t << " K");
     ModelCall r(n);
-    xoxsrk(r.st, r.lnfo2, r.lnfs2);
+    r.run();
     const std::string text = r.console_text();
-    if (xoxs::meets_conditions(r.st)) {
+    if (r.meets_conditions()) {
       ++solved;
       EXPECT_EQ(n.p, 6000);
       EXPECT_EQ(n.t, 900);
       expect_composition(r, 1e-9);
       expect_equilibria(r);
     } else {
+      EXPECT_EQ(r.st.outcome, Outcome::NoComposition);
       EXPECT_TRUE(std::isnan(r.st.sp.y_sp[H2O]));
-      EXPECT_TRUE(std::isnan(r.lnfo2));
+      EXPECT_TRUE(std::isnan(r.st.lnfo2));
       EXPECT_EQ(count(text, "**warning kol175**"), 1);
     }
   }
@@ -144,8 +147,8 @@ TEST(XoxsRescue, SolvesCode19GridsWhereCompositionsExist) {
     for (const Node& n : grid(19, 0.3, xs)) {
       SCOPED_TRACE(testing::Message() << "X(S) " << xs << " " << n.p << " bar " << n.t << " K");
       ModelCall r(n);
-      xoxsrk(r.st, r.lnfo2, r.lnfs2);
-      solved += xoxs::meets_conditions(r.st);
+      r.run();
+      solved += r.meets_conditions();
       expect_composition(r, 1e-6);
       expect_equilibria(r);
     }
@@ -162,14 +165,15 @@ TEST(XoxsRescue, AgreesWithTheNestedSchemeWhereThatConverges) {
   for (const Node& n : nodes) {
     SCOPED_TRACE(testing::Message() << "code " << n.code << " " << n.p << " bar " << n.t << " K");
     ModelCall nested(n), rescued(n);
+    xoxs::Problem pn = nested.problem(), prs = rescued.problem();
     xoxs::Setup s;
-    xoxs::nested(nested.st, nested.lnfo2, nested.lnfs2, s);
-    ASSERT_TRUE(xoxs::meets_conditions(nested.st));
-    ASSERT_TRUE(xoxs::rescue(rescued.st, rescued.lnfo2));
+    xoxs::nested(pn, nested.st, s);
+    ASSERT_TRUE(xoxs::meets_conditions(pn, nested.st.sp.y_sp));
+    ASSERT_TRUE(xoxs::rescue(prs, rescued.st));
     for (const int i : xoxs::kSpecies) {
       EXPECT_NEAR(rescued.st.sp.y_sp[i], nested.st.sp.y_sp[i], 1e-5 * nested.st.sp.y_sp[i]) << i;
     }
-    EXPECT_NEAR(rescued.lnfo2, nested.lnfo2, 1e-5);
+    EXPECT_NEAR(rescued.st.lnfo2, nested.st.lnfo2, 1e-5);
     EXPECT_NEAR(rescued.st.res.vmol, nested.st.res.vmol, 1e-4);
   }
 }

@@ -4,8 +4,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -83,7 +81,8 @@ TEST(Xoxsrk, ConvergedNodesMeetConditionsAndEquilibria) {
   for (const Node& n : kNestedNodes) {
     SCOPED_TRACE(testing::Message() << "code " << n.code << " " << n.p << " bar " << n.t << " K");
     ModelCall r(n);
-    xoxsrk(r.st, r.lnfo2, r.lnfs2);
+    r.run();
+    EXPECT_EQ(r.st.outcome, Outcome::Ok);
     expect_composition(r, 1e-6);
     expect_equilibria(r);
     EXPECT_EQ(r.console_text(), "");
@@ -99,19 +98,20 @@ TEST(Xoxsrk, ConvergedNodesAreTheNestedSchemeBitForBit) {
   for (const Node& n : nodes) {
     SCOPED_TRACE(testing::Message() << "code " << n.code << " " << n.p << " bar " << n.t << " K");
     ModelCall full(n), alone(n);
-    xoxsrk(full.st, full.lnfo2, full.lnfs2);
+    full.run();
+    xoxs::Problem pr = alone.problem();
     xoxs::Setup s;
-    xoxs::nested(alone.st, alone.lnfo2, alone.lnfs2, s);
-    ASSERT_TRUE(xoxs::meets_conditions(alone.st));
+    xoxs::nested(pr, alone.st, s);
+    ASSERT_TRUE(xoxs::meets_conditions(pr, alone.st.sp.y_sp));
     auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
     EXPECT_TRUE(same(full.st.sp.y_sp, alone.st.sp.y_sp));
     EXPECT_TRUE(same(full.st.sp.phi_sp, alone.st.sp.phi_sp));
     EXPECT_TRUE(same(full.st.sp.v_sp, alone.st.sp.v_sp));
     EXPECT_TRUE(same(full.st.res.lnf, alone.st.res.lnf));
     EXPECT_TRUE(same(full.st.res.vmol, alone.st.res.vmol));
-    EXPECT_TRUE(same(full.st.cond.xcomp, alone.st.cond.xcomp));
-    EXPECT_TRUE(same(full.lnfo2, alone.lnfo2));
-    EXPECT_TRUE(same(full.lnfs2, alone.lnfs2));
+    EXPECT_TRUE(same(full.st.lnfo2, alone.st.lnfo2));
+    EXPECT_TRUE(same(full.st.lnfs2, alone.st.lnfs2));
+    EXPECT_EQ(full.st.outcome, alone.st.outcome);
     EXPECT_EQ(full.console_text(), alone.console_text());
   }
 }
@@ -120,22 +120,23 @@ TEST(Xoxsrk, ConvergedNodesAreTheNestedSchemeBitForBit) {
 TEST(Xoxsrk, SulphurBufferAndSecondRatio) {
   const Node n{20, 0.4, 0.05, 4000, 1000};
   ModelCall pyrrhotite(n, 2, 0.95);
-  xoxsrk(pyrrhotite.st, pyrrhotite.lnfo2, pyrrhotite.lnfs2);
+  pyrrhotite.run();
   const double nfe = 0.95 / 1.95, t = n.t, p = n.p;
   const double h = sp(45.2458f) * std::sqrt(1 - sp(1.9962f) * nfe) + sp(197.6309f) * nfe -
                    sp(94.33691f) + (sp(80624.79f) + sp(0.2273782f) * p - sp(197630.9f) * nfe) / t;
-  EXPECT_EQ(pyrrhotite.lnfs2, h);
+  EXPECT_EQ(pyrrhotite.st.lnfs2, h);
   ModelCall given(n, 3, -10.0);
-  given.lnfs2 = 123;
-  xoxsrk(given.st, given.lnfo2, given.lnfs2);
-  EXPECT_EQ(given.lnfs2, -5.0);
+  given.st.lnfs2 = 123;
+  given.run();
+  EXPECT_EQ(given.st.lnfs2, -5.0);
 
   for (const int code : {19, 20}) {
     ModelCall a({code, 0.3, 0.2, 3000, 1000}), b({code, 0.3, 0.6, 3000, 1000});
+    xoxs::Problem pa = a.problem(), pb = b.problem();
     xoxs::Setup sa, sb;
     double ha = 0, hb = 0;
-    xoxs::set_up(a.st, ha, sa);
-    xoxs::set_up(b.st, hb, sb);
+    xoxs::set_up(pa, a.st, ha, sa);
+    xoxs::set_up(pb, b.st, hb, sb);
     EXPECT_NEAR(sa.f.k_wgs, sb.f.k_wgs, 1e-12 * sa.f.k_wgs);
     EXPECT_NEAR(sa.f.k_ch4, sb.f.k_ch4, 1e-12 * sa.f.k_ch4);
     EXPECT_NEAR(sa.f.k_so2, sb.f.k_so2, 1e-12 * sa.f.k_so2);
@@ -183,27 +184,29 @@ TEST(Xoxsrk, NoCompositionGivesNanRowAndOneWarning) {
   for (const Node& n : nodes) {
     SCOPED_TRACE(testing::Message() << n.p << " bar " << n.t << " K");
     ModelCall r(n);
-    xoxsrk(r.st, r.lnfo2, r.lnfs2);
+    r.run();
+    EXPECT_EQ(r.st.outcome, Outcome::NoComposition);
     for (const int i : xoxs::kSpecies) EXPECT_TRUE(std::isnan(r.st.sp.y_sp[i])) << i;
     EXPECT_EQ(r.st.sp.y_sp[O2], 0);
     EXPECT_TRUE(std::isnan(r.st.res.lnf[1]));
     EXPECT_TRUE(std::isnan(r.st.res.lnf[2]));
-    EXPECT_TRUE(std::isnan(r.lnfo2));
+    EXPECT_TRUE(std::isnan(r.st.lnfo2));
     const std::string text = r.console_text();
     EXPECT_EQ(count(text, "**warning kol175** speciation routine XOXSRK did not converge"), 1);
 
     // The rest of the state is what the nested scheme left.
     ModelCall alone(n);
+    xoxs::Problem pr = alone.problem();
     xoxs::Setup s;
-    xoxs::nested(alone.st, alone.lnfo2, alone.lnfs2, s);
+    xoxs::nested(pr, alone.st, s);
     EXPECT_EQ(std::memcmp(&r.st.sp.phi_sp, &alone.st.sp.phi_sp, sizeof r.st.sp.phi_sp), 0);
     EXPECT_EQ(std::memcmp(&r.st.res.vmol, &alone.st.res.vmol, sizeof(double)), 0);
-    EXPECT_EQ(r.lnfs2, alone.lnfs2);
+    EXPECT_EQ(r.st.lnfs2, alone.st.lnfs2);
 
-    r.st.cond.pres = 2000;
-    r.st.cond.temp = 900;
-    r.st.buf.xaux = 0.9;
-    xoxsrk(r.st, r.lnfo2, r.lnfs2);
+    // The next call, even on the record the failed one left, computes normally.
+    r.at(2000, 900);
+    r.buf.xaux = 0.9;
+    r.run();
     expect_composition(r, 1e-6);
   }
 }
@@ -211,7 +214,7 @@ TEST(Xoxsrk, NoCompositionGivesNanRowAndOneWarning) {
 // Warning 175 of the nested scheme carries y(H2) and ier of its last pass.
 TEST(Xoxsrk, NonConvergenceWarningText) {
   ModelCall r({19, 0.3, 0.1, 2000, 1000});
-  xoxsrk(r.st, r.lnfo2, r.lnfs2);
+  r.run();
   const std::string text = r.console_text();
   EXPECT_NE(text.find(" **warning unspecified** ier =501 routine XOXSRK r = 0.625857E-02 int =         2\n"),
             std::string::npos);

@@ -5,12 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
-#include <sstream>
 #include <string>
 
 #include "fluidcalc/speciation/graphite_buffered.hpp"
 #include "fluidcalc/speciation/xoxs.hpp"
+#include "fluidcalc/state/fluid_test.hpp"
 
 namespace fluidcalc::xoxs_test {
 
@@ -19,26 +18,21 @@ struct Node {
   double xo, xaux, p, t;
 };
 
-// One model call on a fresh state, with its console text.
-struct ModelCall {
-  std::ostringstream text;
-  std::unique_ptr<common::Output> console = std::make_unique<common::Output>(text);
-  FluidState st{*console};
-  double lnfo2 = 0, lnfs2 = 0;
+// One model call on a fresh record, with its notices.
+struct ModelCall : CapturedFluid {
+  bool given_xs = true;  // code 19; code 20 gives X(C)
 
   explicit ModelCall(const Node& n, int buffer = 1, double buf_param = 0) {
-    st.eos_code = n.code;
-    st.buf.buf_choice = buffer;
-    st.buf.buf_param = buf_param;
-    st.buf.xaux = n.xaux;
-    st.cond.pres = n.p;
-    st.cond.temp = n.t;
-    st.cond.xcomp = n.xo;
+    given_xs = n.code == 19;
+    buf.buf_choice = buffer;
+    buf.buf_param = buf_param;
+    buf.xaux = n.xaux;
+    at(n.p, n.t, n.xo);
   }
-  std::string console_text() {
-    console->flush();
-    return text.str();
-  }
+  xoxs::Problem problem() const { return {cond, buf, given_xs}; }
+  void run() { xoxsrk(cond, buf, given_xs, st); }
+  bool meets_conditions() const { return xoxs::meets_conditions(problem(), st.sp.y_sp); }
+  std::string console_text() const { return printed(); }
 };
 
 inline int count(const std::string& s, const std::string& what) {
@@ -62,22 +56,23 @@ inline Atoms atoms(const SpeciesArray& y) {
 // Coefficients of the species relations at pure-species fugacity coefficients.
 inline xoxs::Coef point_coefficients(const Node& n) {
   ModelCall r(n);
+  xoxs::Problem pr = r.problem();
   xoxs::Setup s;
   double h = 0;
-  xoxs::set_up(r.st, h, s);
-  return xoxs::coefficients(r.st, s.f);
+  xoxs::set_up(pr, r.st, h, s);
+  return xoxs::coefficients(r.st.sp.phi_sp, s.f);
 }
 
 // The equilibria of the model, from the equilibrium constants directly, with
 // the fugacity coefficients left in the state.
 inline void expect_equilibria(const ModelCall& r) {
-  const FluidState& st = r.st;
+  const Eval& st = r.st;
   const auto& y = st.sp.y_sp;
   const auto& phi = st.sp.phi_sp;
-  const double p = st.cond.pres, t = st.cond.temp;
+  const double p = r.cond.pres, t = r.cond.temp;
   auto lnf = [&](int i) { return std::log(p * phi[i] * y[i]); };
   const double lnk_w = kKW.at(t), lnk_co2 = kKCO2.at(t), lnk_co = kKCO.at(t), lnk_ch4 = kKCH4.at(t);
-  const double h = r.lnfs2;
+  const double h = st.lnfs2;
   const double lnk_h2s = 10115.3 / t - 0.791 * std::log(t) + 0.30164;
   const double lnk_so2 = 43585.63147 / t - 8.710679055;
   const double lnk_cos = 10893.52964 / t - 9.98861373;
@@ -96,7 +91,7 @@ inline void expect_equilibria(const ModelCall& r) {
                        2 * std::log(y[H2]);
   EXPECT_NEAR(std::log(y[SO2]), ln_y8, tol);
   // H2 + 1/2 O2 = H2O gives the reported f(O2).
-  EXPECT_NEAR(r.lnfo2, 2 * (lnf(H2O) - lnf(H2) - lnk_w), tol);
+  EXPECT_NEAR(st.lnfo2, 2 * (lnf(H2O) - lnf(H2) - lnk_w), tol);
   EXPECT_DOUBLE_EQ(st.res.lnf[1], lnf(H2O));
   EXPECT_DOUBLE_EQ(st.res.lnf[2], lnf(CO2));
 }
@@ -109,11 +104,11 @@ inline void expect_composition(const ModelCall& r, double tol) {
   }
   const Atoms a = atoms(y);
   EXPECT_NEAR(a.sum, 1, tol);
-  EXPECT_NEAR(a.n_o / (a.n_o + a.n_h), r.st.cond.xcomp, tol);
-  if (r.st.eos_code == 19) {
-    EXPECT_NEAR(a.n_s / (a.n_s + a.n_c), r.st.buf.xaux, tol);
+  EXPECT_NEAR(a.n_o / (a.n_o + a.n_h), r.cond.xcomp, tol);
+  if (r.given_xs) {
+    EXPECT_NEAR(a.n_s / (a.n_s + a.n_c), r.buf.xaux, tol);
   } else {
-    EXPECT_NEAR(a.n_c / a.n, r.st.buf.xaux, tol);
+    EXPECT_NEAR(a.n_c / a.n, r.buf.xaux, tol);
   }
 }
 

@@ -1,18 +1,32 @@
-// The EoS menu table and the dispatcher.
+// The dispatcher: one model call of the code's table entry, as the grid of
+// fluidcalc makes it.
 #pragma once
 
-#include <array>
-#include <string_view>
-
-#include "fluidcalc/state/state.hpp"
+#include "fluidcalc/state/models.hpp"
 
 namespace fluidcalc {
 
-// Menu text of code n (0..23), blank-padded to 56 characters.
-extern const std::array<std::string_view, 24> kEosMenu;
+// 1/2 ln f(S2) handed to the models before a sulphur-bearing model sets it.
+inline constexpr double kLnfs2Start = -11511.774172453499;
 
-// Clamps xcomp, calls the model of eos_code and, for the two-component
-// H2O-CO2 models, replaces ln f of an absent component by -9.9e9.
-void eos_dispatch(FluidState& st, double& lnfo2, double& lnfs2);
+// Clamps the composition variable to 0..1 (not-a-number passes), calls the
+// model and, for the two-component H2O-CO2 models, replaces ln f of an absent
+// component by -9.9e9. A model's fatal stop propagates as ModelStop.
+void eos_dispatch(const ModelSpec& m, Conditions c, const BufferSettings& b, ModelMemory& mem,
+                  Eval& e);
+
+// One grid node: eos_dispatch, then a fluid reported as pure CO2 (y(CO2)
+// exactly 1) has its other fractions cleared (H2O and the species at column
+// positions 3 to n - 3: models that fall back to pure CO2 leave the fractions
+// of their iteration behind); codes 10 and 11 keep the cleared fractions.
+void eval_node(const ModelSpec& m, const Conditions& c, const BufferSettings& b, ModelMemory& mem,
+               Eval& e);
+
+// A fluid reported as pure CO2 (y(CO2) exactly 1) has its other fractions
+// cleared: H2O and the species at column positions 3 to n - 3 of the code.
+void clear_pure_co2(const ModelSpec& m, SpeciesArray& y);
+
+// X(O) = n(O)/(n(O) + n(H)) of the fluid; 0/0 (NaN) for a fluid without O or H.
+double xo_fraction(const SpeciesArray& y);
 
 }  // namespace fluidcalc

@@ -12,28 +12,35 @@
 namespace fluidcalc {
 namespace {
 
-using Point = CapturedFluid;
+struct Point : CapturedFluid {
+  ModelMemory mem;
+};
 
-TEST(EosMenu, FixedFieldsOf56) {
-  for (std::size_t i = 0; i < kEosMenu.size(); ++i) {
-    EXPECT_EQ(kEosMenu[i].size(), 56u) << i;
-    EXPECT_NE(kEosMenu[i].front(), ' ') << i;
+TEST(ModelTable, MenuIsFixedFieldsOf56) {
+  for (int i = 0; i < kModelCount; ++i) {
+    const std::string_view menu = model_spec(i).menu;
+    EXPECT_EQ(menu.size(), 56u) << i;
+    EXPECT_NE(menu.front(), ' ') << i;
+    EXPECT_EQ(model_spec(i).code, i);
   }
-  EXPECT_EQ(kEosMenu[0].substr(0, 53), "X(CO2) Modified Redlich-Kwong (MRK/DeSantis/Holloway)");
-  EXPECT_EQ(kEosMenu[12], "X(O)-f(S2) GCOHS-fluid hybrid-EoS Quorvell & Tovald 1993");
-  EXPECT_EQ(kEosMenu[14].substr(0, 28), "EoS Birch & Feeblebop (1993)");
-  EXPECT_EQ(kEosMenu[23].substr(0, 24), "Toop-Samis Silicate Melt");
+  EXPECT_EQ(model_spec(0).menu.substr(0, 53), "X(CO2) Modified Redlich-Kwong (MRK/DeSantis/Holloway)");
+  EXPECT_EQ(model_spec(12).menu, "X(O)-f(S2) GCOHS-fluid hybrid-EoS Quorvell & Tovald 1993");
+  EXPECT_EQ(model_spec(14).menu.substr(0, 28), "EoS Birch & Feeblebop (1993)");
+  EXPECT_EQ(model_spec(23).menu.substr(0, 24), "Toop-Samis Silicate Melt");
+  EXPECT_EQ(&model_spec(-3), &model_spec(0));
+  EXPECT_EQ(&model_spec(24), &model_spec(0));
 }
 
-// Runs code 0's model at (p, t, x) and returns the state.
-FluidState& run(Point& pt, int code, double p, double t, double x, double& lnfo2, double& lnfs2) {
-  pt.st.eos_code = code;
-  pt.st.cond.pres = p;
-  pt.st.cond.temp = t;
-  pt.st.cond.xcomp = x;
-  eos_dispatch(pt.st, lnfo2, lnfs2);
+// Runs the model of `code` at (p, t, x) through the dispatcher.
+Eval& run(Point& pt, int code, double p, double t, double x) {
+  pt.at(p, t, x);
+  pt.st.lnfo2 = 0.125;
+  pt.st.lnfs2 = -7;
+  eos_dispatch(model_spec(code), pt.cond, pt.buf, pt.mem, pt.st);
   return pt.st;
 }
+
+bool same(double u, double v) { return (std::isnan(u) && std::isnan(v)) || u == v; }
 
 TEST(EosDispatch, ClampsCompositionAndMarksAbsentComponent) {
   struct Case {
@@ -46,10 +53,12 @@ TEST(EosDispatch, ClampsCompositionAndMarksAbsentComponent) {
       {0.4, 0.4, false, false},
   };
   for (const Case& c : cases) {
-    Point pt;
-    double lnfo2 = 0.125, lnfs2 = -7;
-    FluidState& st = run(pt, 0, 2000, 900, c.x_in, lnfo2, lnfs2);
-    EXPECT_EQ(st.cond.xcomp, c.x_out) << c.x_in;
+    Point pt, clamped;
+    const Eval& st = run(pt, 0, 2000, 900, c.x_in);
+    const Eval& ref = run(clamped, 0, 2000, 900, c.x_out);
+    // The model ran at the clamped composition.
+    EXPECT_TRUE(same(st.res.vmol, ref.res.vmol)) << c.x_in;
+    EXPECT_EQ(st.sp.y_sp, ref.sp.y_sp) << c.x_in;
     if (c.h2o_absent) {
       EXPECT_EQ(st.res.lnf[1], -9.9e9) << c.x_in;
     } else {
@@ -61,16 +70,15 @@ TEST(EosDispatch, ClampsCompositionAndMarksAbsentComponent) {
       EXPECT_TRUE(std::isfinite(st.res.lnf[2]) && st.res.lnf[2] != -9.9e9) << c.x_in;
     }
     // The two-component models neither read nor write these.
-    EXPECT_EQ(lnfo2, 0.125);
-    EXPECT_EQ(lnfs2, -7);
+    EXPECT_EQ(st.lnfo2, 0.125);
+    EXPECT_EQ(st.lnfs2, -7);
   }
 }
 
 TEST(EosDispatch, NanCompositionPassesAndMarksBoth) {
   Point pt;
-  double lnfo2 = 0, lnfs2 = 0;
-  FluidState& st = run(pt, 0, 2000, 900, std::nan(""), lnfo2, lnfs2);
-  EXPECT_TRUE(std::isnan(st.cond.xcomp));
+  const Eval& st = run(pt, 0, 2000, 900, std::nan(""));
+  EXPECT_TRUE(std::isnan(st.sp.y_sp[CO2]));
   EXPECT_EQ(st.res.lnf[1], -9.9e9);
   EXPECT_EQ(st.res.lnf[2], -9.9e9);
 }
@@ -83,12 +91,8 @@ TEST(EosDispatch, OtherCodesAreCodeZero) {
       for (double t : {400.0, 873.15, 1500.0}) {
         for (double x : {0.0, 0.1, 0.5, 0.97, 1.0}) {
           Point a, b;
-          double fa = 0, sa = 0, fb = 0, sb = 0;
-          run(a, 0, p, t, x, fa, sa);
-          run(b, code, p, t, x, fb, sb);
-          const auto same = [](double u, double v) {
-            return (std::isnan(u) && std::isnan(v)) || u == v;
-          };
+          run(a, 0, p, t, x);
+          run(b, code, p, t, x);
           EXPECT_TRUE(same(a.st.res.lnf[1], b.st.res.lnf[1])) << code << " " << p << " " << t;
           EXPECT_TRUE(same(a.st.res.lnf[2], b.st.res.lnf[2])) << code << " " << p << " " << t;
           EXPECT_TRUE(same(a.st.res.vmol, b.st.res.vmol)) << code << " " << p << " " << t;
@@ -102,8 +106,7 @@ TEST(EosDispatch, OtherCodesAreCodeZero) {
 TEST(EosDispatch, AbsentComponentOnlyForBinaryModels) {
   // CORK: a CO2 fraction of 1e-39 counts as absent, after the model ran.
   Point cork;
-  double lnfo2 = 0, lnfs2 = 0;
-  run(cork, 5, 2000, 900, 1e-39, lnfo2, lnfs2);
+  run(cork, 5, 2000, 900, 1e-39);
   EXPECT_EQ(cork.st.res.lnf[2], -9.9e9);
   EXPECT_TRUE(std::isfinite(cork.st.res.lnf[1]) && cork.st.res.lnf[1] != -9.9e9);
 
@@ -111,7 +114,7 @@ TEST(EosDispatch, AbsentComponentOnlyForBinaryModels) {
   // it was even with xcomp = 0.
   Point br;
   br.st.res.lnf[1] = 123.0;
-  run(br, 4, 2000, 1000, 0, lnfo2, lnfs2);
+  run(br, 4, 2000, 1000, 0);
   EXPECT_EQ(br.st.res.lnf[1], 123.0);
   EXPECT_NE(br.st.res.lnf[2], -9.9e9);
 }
@@ -124,8 +127,7 @@ TEST(EosDispatch, Code14IsFatalNoggy) {
   const Case cases[] = {{0.25, " 0.250000    "}, {3, "  1.00000    "}, {-1, "  0.00000    "}};
   for (const Case& c : cases) {
     Point pt;
-    double lnfo2 = 0, lnfs2 = 0;
-    EXPECT_THROW(run(pt, 14, 1000, 800, c.x, lnfo2, lnfs2), common::FatalStop);
+    EXPECT_EQ(stop_code_of([&] { run(pt, 14, 1000, 800, c.x); }), 999);
     EXPECT_EQ(pt.printed(), std::string(" **error kolrun** unspecified error ier=999 real=") +
                              c.real_field + " i=    0 char=NOGGY \n");
   }

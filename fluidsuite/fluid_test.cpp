@@ -1,0 +1,330 @@
+#include "fluidsuite/fluid.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "fluidsuite/grid.hpp"
+#include "fluidsuite/models.hpp"
+
+namespace fluidsuite {
+namespace {
+
+template <class F>
+Choices with(F set) {
+  Choices c;
+  set(c);
+  return c;
+}
+
+bool has_notice(const Result& r, int code) {
+  for (const Notice& n : r.notices)
+    if (n.code == code) return true;
+  return false;
+}
+
+// The molecular equations of state: their ln f follow from their volume,
+// d ln f_i/dP = V_i/RT, so sum y_i d ln f_i/dP = V/RT for the fluid, with R
+// as each model holds it (83.14 in HSMRK, 83.1441 in MRK, 83.144126 here:
+// HSMRK's parts agree to 1e-4, with its volume solve's 0.01 cm3 tolerance).
+// The Haar water of code 6 stops its density search at 5 % agreement, so its
+// ln f is only piecewise smooth in P; code 4 integrates by Romberg to a
+// relative 1e-8 of each piece.
+TEST(Fluid, MolecularCodesIntegrateTheirVolume) {
+  struct Case {
+    int code;
+    double tol;  // relative
+  };
+  const Case cases[] = {{0, 2e-5}, {1, 2e-4},  {2, 2e-4},  {3, 2e-5},  {4, 5e-4},  {5, 1e-4}, {6, 3e-2},
+                        {13, 2e-4}, {15, 2e-4}, {18, 1e-4}, {21, 1e-4}, {22, 1e-4}, {23, 2e-5}};
+  constexpr double r = 83.144126;
+  for (const Case& c : cases) {
+    Fluid fluid{fluidsuite::Setup(c.code)};
+    for (const double p : {700.0, 3000.0, 12000.0, 25000.0}) {
+      for (const double t : {700.0, 1000.0}) {
+        for (const double x : {0.0, 0.3, 1.0}) {
+          if (c.code == 4 && x != 1) continue;
+          const double h = 1e-4 * p;
+          const Result mid = fluid.evaluate(p, t, x), up = fluid.evaluate(p + h, t, x),
+                       down = fluid.evaluate(p - h, t, x);
+          ASSERT_TRUE(mid.ok()) << c.code << " " << p << " " << t << " " << x;
+          double slope = 0;
+          for (int i = 0; i < kSpeciesCount; ++i) {
+            if (!(mid.y[i] > 0)) continue;
+            slope += mid.y[i] * (up.ln_f[i] - down.ln_f[i]) / (2 * h);
+          }
+          const double want = mid.v_cm3_per_mol / (r * t);
+          EXPECT_NEAR(slope / want, 1, c.tol) << "code " << c.code << " " << p << " bar " << t << " K x " << x;
+        }
+      }
+    }
+  }
+}
+
+// Every species the result gives has ln f = ln(phi y P), every code.
+TEST(Fluid, FugacityIsPhiTimesFractionTimesPressure) {
+  struct Case {
+    int code;
+    Choices choices;
+    double x;
+  };
+  const Case cases[] = {
+      {0, {}, 0.3},    {5, {}, 0.6},   {4, {}, 1},     {13, {}, 0.2},  {15, {}, 0.7},
+      {7, with([](Choices& c) { c.buffer = 1; c.offset = -2; }), 1},
+      {8, with([](Choices& c) { c.buffer = 3; c.fo2 = -23; }), 1},
+      {10, {}, 0.4},   {11, {}, 0.4},  {12, {}, 0.4},  {16, {}, 0.2},  {16, {}, 0.6},
+      {17, {}, 0.3},   {19, with([](Choices& c) { c.xs = 0.5; }), 0.4},
+      {20, with([](Choices& c) { c.xc = 0.05; }), 0.3},
+  };
+  for (const Case& c : cases) {
+    Fluid fluid{fluidsuite::Setup(c.code, c.choices)};
+    const Result r = fluid.evaluate(2000, 900, c.x);
+    ASSERT_TRUE(r.ok()) << c.code << " " << status_name(r.status);
+    int given = 0;
+    for (int i = 0; i < kSpeciesCount; ++i) {
+      if (std::isnan(r.ln_f[i])) continue;
+      ++given;
+      EXPECT_NEAR(r.ln_f[i], std::log(r.phi[i] * r.y[i] * 2000), 1e-12) << c.code << " " << i;
+    }
+    EXPECT_GT(given, 0) << c.code;
+    double sum = 0;
+    for (const double y : r.y) sum += y;
+    EXPECT_NEAR(sum, 1, 1e-9) << c.code;
+    const double o = r.y[H2O] + 2 * r.y[CO2] + r.y[CO] + 2 * r.y[O2] + 2 * r.y[SO2] + r.y[COS];
+    const double h = 2 * (r.y[H2O] + r.y[H2] + r.y[H2S]) + 4 * r.y[CH4];
+    EXPECT_EQ(r.x_o, o / (o + h)) << c.code;
+  }
+}
+
+// What a result holds, by the model's kind.
+TEST(Fluid, ResultFieldsOfEachKind) {
+  Fluid mrk{fluidsuite::Setup(0)};
+  const Result water = mrk.evaluate(2000, 800, 0);
+  EXPECT_EQ(water.y[H2O], 1);
+  EXPECT_EQ(water.y[CO2], 0);
+  EXPECT_TRUE(std::isnan(water.ln_f[CO2]));  // absent: not the -9.9e9 marker
+  EXPECT_TRUE(std::isnan(water.ln_fo2));
+  EXPECT_TRUE(std::isnan(water.ln_fs2));
+  EXPECT_EQ(water.x_o, 1.0 / 3.0);
+  EXPECT_TRUE(std::isnan(water.row.x_o));  // the classic row has no fractions for an end member
+  EXPECT_EQ(water.row.ln_fo2, 0);
+  EXPECT_EQ(water.row.n, 3);
+
+  // The maximum-H2O fluid: fugacities from fits, no composition, still a result.
+  Fluid max_h2o{fluidsuite::Setup(9)};
+  const Result m = max_h2o.evaluate(10000, 1000, 1);
+  ASSERT_TRUE(m.ok());
+  EXPECT_NEAR(m.ln_f[H2O], 9.5637, 5e-5);
+  EXPECT_NEAR(m.ln_f[CO2], 9.1997, 5e-5);
+  EXPECT_NEAR(m.ln_fo2, -39.043, 5e-4);
+  EXPECT_TRUE(std::isnan(m.y[H2O]) && std::isnan(m.v_cm3_per_mol) && std::isnan(m.x_o));
+  EXPECT_EQ(m.row.y[0], 0);
+
+  // A sulphur buffer: ln f(S2) of the buffer as given.
+  Fluid cohs{fluidsuite::Setup(12, with([](Choices& c) { c.sulphur_buffer = 3; c.log_fs2 = -2; }))};
+  const Result s = cohs.evaluate(5000, 1000, 0.4);
+  ASSERT_TRUE(s.ok());
+  EXPECT_EQ(s.ln_fs2, -2 * 2.302585093);
+  // The row's species columns are the result's fractions, its ln f(O2) and X(O) too.
+  const ModelInfo& info = model(12);
+  for (std::size_t k = 0; k < info.columns.size(); ++k) EXPECT_EQ(s.row.y[k], s.y[info.columns[k]]) << k;
+  EXPECT_EQ(s.row.ln_fo2, s.ln_fo2);
+  EXPECT_EQ(s.row.x_o, s.x_o);
+}
+
+TEST(Fluid, ConditionsOutsideTheModel) {
+  Fluid fluid{fluidsuite::Setup(5)};
+  for (const auto& [p, t, x] : {std::tuple{0.0, 1000.0, 0.5}, {-1000.0, 1000.0, 0.5},
+                               {1000.0, 0.0, 0.5}, {1000.0, -100.0, 0.5}, {1000.0, 1000.0, std::nan("")},
+                               {std::nan(""), 1000.0, 0.5}}) {
+    const Result r = fluid.evaluate(p, t, x);
+    EXPECT_EQ(r.status, Status::outside_model) << p << " " << t;
+    EXPECT_TRUE(std::isnan(r.y[H2O]) && std::isnan(r.ln_f[H2O]) && std::isnan(r.v_cm3_per_mol));
+    ASSERT_EQ(r.notices.size(), 1u);
+    EXPECT_FALSE(r.notices[0].console);  // the library's own: fluidcalc never gets here
+  }
+  EXPECT_TRUE(fluid.evaluate(1000, 1000, 0.5).ok());
+}
+
+// A fatal condition inside a model comes back as a result; the caller goes on.
+TEST(Fluid, StopInsideAModelIsAResult) {
+  Fluid co2{fluidsuite::Setup(4)};
+  const Result r = co2.evaluate(100, 290, 1);  // near the critical point of CO2
+  EXPECT_EQ(r.status, Status::stopped);
+  EXPECT_EQ(r.message_code, 403);
+  ASSERT_FALSE(r.notices.empty());
+  EXPECT_EQ(r.notices.back().text, " **error kol403** too many iterations in brvol\n");
+  EXPECT_TRUE(std::isnan(r.ln_f[CO2]) && std::isnan(r.y[CO2]) && std::isnan(r.row.x_o));
+  const Result next = co2.evaluate(2000, 800, 1);
+  EXPECT_TRUE(next.ok());
+  EXPECT_NEAR(next.ln_f[CO2], 8.188, 5e-4);
+
+  Fluid ho{fluidsuite::Setup(16)};
+  const Result o2 = ho.evaluate(1000, 600, 1);  // pure O2: the inner loop stops
+  EXPECT_EQ(o2.status, Status::stopped);
+  EXPECT_EQ(o2.message_code, 0);
+}
+
+// Failed speciation: no value in the result, the classic row as the grid
+// prints it, and never a NaN fraction in an ok result.
+TEST(Fluid, FailuresAreNotOk) {
+  // Codes 19: no composition meets X(O) 0.3 and X(S) 0.1 at some nodes of
+  // this grid (warning 175); the others are ok.
+  const fluidsuite::Setup s19(19, with([](Choices& c) { c.sulphur_buffer = 3; c.log_fs2 = -2; c.xs = 0.1; }));
+  Fluid f19(s19);
+  int none = 0;
+  for (const double t : {900.0, 1050.0}) {
+    for (const double p : {2000.0, 6000.0}) {
+      const Result r = f19.evaluate(p, t, 0.3);
+      if (r.status == Status::no_composition) {
+        ++none;
+        EXPECT_TRUE(has_notice(r, 175));
+        EXPECT_TRUE(std::isnan(r.y[H2O]) && std::isnan(r.ln_fo2));
+        EXPECT_TRUE(std::isnan(r.row.y[0]) && std::isnan(r.row.ln_fo2));
+      } else {
+        EXPECT_TRUE(r.ok()) << status_name(r.status);
+        for (const double y : r.y) EXPECT_FALSE(std::isnan(y));
+      }
+    }
+  }
+  EXPECT_GT(none, 0);
+
+  // Code 11 at X(O) 1/3 and 300 K: evalxh fails; the row keeps what the
+  // iteration left, the result has no values.
+  Fluid f11{fluidsuite::Setup(11)};
+  const Result r = f11.evaluate(5000, 300, 1.0 / 3.0);
+  EXPECT_EQ(r.status, Status::not_converged);
+  EXPECT_TRUE(std::isnan(r.y[H2O]));
+  EXPECT_NEAR(r.row.y[0], 0.999888, 5e-7);
+  EXPECT_EQ(r.row.ln_fo2, 0);  // ln f(O2) as the call before left it: none yet
+  EXPECT_NE(r.notices.at(0).text.find("evalxh, did not converge on root 1"), std::string::npos);
+
+  // Code 17 on the hydrogen side with its inner loop failing: NaN fractions.
+  Fluid f17{fluidsuite::Setup(17)};
+  const Result h = f17.evaluate(500, 500, 0.33333332333333333);
+  EXPECT_EQ(h.status, Status::not_converged);
+  EXPECT_TRUE(std::isnan(h.row.y[0]));
+}
+
+// What a fluid remembers between calls, and only that.
+TEST(Fluid, MemoryBetweenCalls) {
+  // Code 4 resets a composition other than pure CO2 and says so once.
+  Fluid co2{fluidsuite::Setup(4)};
+  const Result first = co2.evaluate(2000, 800, 0.5);
+  EXPECT_TRUE(has_notice(first, 35));
+  EXPECT_EQ(first.notices[0].text,
+            "\n **warning kol035** BRMRK  is only for pure fluids\n XCO2 will be reset to: 1.00\n\n");
+  const Result second = co2.evaluate(2000, 800, 0.5);
+  EXPECT_TRUE(second.notices.empty());
+  EXPECT_EQ(second.ln_f[CO2], first.ln_f[CO2]);
+  EXPECT_TRUE(has_notice(Fluid(fluidsuite::Setup(4)).evaluate(2000, 800, 0.5), 35));
+
+  // A code 11 node that fails shows the fractions of the node before it.
+  Fluid f11{fluidsuite::Setup(11)};
+  const Result good = f11.evaluate(10000, 500, 1.0 / 3.0);
+  ASSERT_TRUE(good.ok());
+  const Result failed = f11.evaluate(5000, 300, 1.0 / 3.0);
+  ASSERT_EQ(failed.status, Status::not_converged);
+  EXPECT_EQ(failed.row.ln_fo2, good.ln_fo2);
+  Fluid fresh{fluidsuite::Setup(11)};
+  EXPECT_EQ(fresh.evaluate(5000, 300, 1.0 / 3.0).row.ln_fo2, 0);
+
+  // Every other model gives the same result whatever came before.
+  for (const int code : {0, 5, 8, 12, 17}) {
+    Fluid busy{fluidsuite::Setup(code)}, idle{fluidsuite::Setup(code)};
+    busy.evaluate(30000, 1400, 0.9);
+    busy.evaluate(500, 600, 0.1);
+    const Result a = busy.evaluate(3000, 900, 0.4), b = idle.evaluate(3000, 900, 0.4);
+    EXPECT_EQ(std::memcmp(&a.y, &b.y, sizeof a.y), 0) << code;
+    EXPECT_EQ(std::memcmp(&a.ln_f, &b.ln_f, sizeof a.ln_f), 0) << code;
+    EXPECT_EQ(std::memcmp(&a.row, &b.row, sizeof a.row), 0) << code;
+  }
+}
+
+// Threads: each its own fluids, the same chunks of nodes in the same order,
+// bit-identical results to one thread. (Run under ThreadSanitizer too.)
+TEST(Fluid, ThreadsGiveIdenticalResults) {
+  struct Point {
+    int code;
+    double p, t, x;
+  };
+  // Chunks of nodes, each evaluated in order by a fluid of its own: codes
+  // with memory (11) give the same results when the order within a chunk is
+  // kept, whichever thread runs it.
+  constexpr int kChunk = 500, kChunks = 200;
+  const int codes[] = {0, 2, 3, 5, 6, 8, 10, 11, 13, 16, 17};
+  std::mt19937_64 rng(20261220);
+  std::uniform_real_distribution<double> lp(std::log(100.0), std::log(30000.0)), temp(500, 1400), xd(0, 1);
+  std::vector<std::vector<Point>> chunks(kChunks);
+  for (int c = 0; c < kChunks; ++c) {
+    const int code = codes[c % std::size(codes)];
+    for (int k = 0; k < kChunk; ++k) chunks[c].push_back({code, std::exp(lp(rng)), temp(rng), xd(rng)});
+  }
+  const auto run = [&](int c, std::vector<Result>& out) {
+    Fluid fluid{fluidsuite::Setup(chunks[c][0].code)};
+    out.resize(kChunk);
+    for (int k = 0; k < kChunk; ++k) fluid.evaluate(chunks[c][k].p, chunks[c][k].t, chunks[c][k].x, out[k]);
+  };
+  std::vector<std::vector<Result>> serial(kChunks), parallel(kChunks);
+  for (int c = 0; c < kChunks; ++c) run(c, serial[c]);
+  std::vector<std::thread> pool;
+  for (int w = 0; w < 8; ++w) {
+    pool.emplace_back([&, w] {
+      for (int c = w; c < kChunks; c += 8) run(c, parallel[c]);
+    });
+  }
+  for (std::thread& th : pool) th.join();
+  long long compared = 0;
+  for (int c = 0; c < kChunks; ++c) {
+    for (int k = 0; k < kChunk; ++k) {
+      const Result& a = serial[c][k];
+      const Result& b = parallel[c][k];
+      ASSERT_EQ(a.status, b.status);
+      ASSERT_EQ(std::memcmp(&a.y, &b.y, sizeof a.y), 0);
+      ASSERT_EQ(std::memcmp(&a.ln_f, &b.ln_f, sizeof a.ln_f), 0);
+      ASSERT_EQ(std::memcmp(&a.phi, &b.phi, sizeof a.phi), 0);
+      ASSERT_EQ(std::memcmp(&a.v_cm3_per_mol, &b.v_cm3_per_mol, sizeof(double)), 0);
+      ASSERT_EQ(std::memcmp(&a.row, &b.row, sizeof a.row), 0);
+      ASSERT_EQ(a.notices.size(), b.notices.size());
+      for (std::size_t n = 0; n < a.notices.size(); ++n) ASSERT_EQ(a.notices[n].text, b.notices[n].text);
+      // A NaN fraction is never ok.
+      if (a.ok()) {
+        for (const double y : a.y) ASSERT_FALSE(std::isnan(y)) << a.notices.size();
+      }
+      ++compared;
+    }
+  }
+  EXPECT_EQ(compared, 100000);
+}
+
+TEST(Models, TableOfTheCodes) {
+  ASSERT_EQ(models().size(), 24u);
+  for (int code = 0; code < 24; ++code) {
+    const ModelInfo& m = model(code);
+    EXPECT_EQ(m.code, code);
+    EXPECT_FALSE(m.name.empty());
+    EXPECT_EQ(m.name.back() == ' ', false) << code;
+    EXPECT_EQ(m.has_model, code != 14);
+    EXPECT_EQ(m.citation.empty(), code == 14) << code;
+  }
+  EXPECT_EQ(model(5).name, "X(CO2) Holland & Powell 1991, 1998 (CORK)");
+  EXPECT_NE(model(5).citation.find("Contributions to Mineralogy and Petrology 109, 265-273"),
+            std::string::npos);
+  EXPECT_EQ(model(5).composition, "X(CO2)");
+  EXPECT_EQ(model(4).composition, "");
+  EXPECT_EQ(model(12).columns, (std::vector<Species>{H2O, CO2, CO, CH4, H2, H2S, O2, SO2, COS}));
+  EXPECT_EQ(model(8).choices, (std::vector<std::string_view>{"buffer", "fo2", "buffer_equation", "offset",
+                                                            "dependent", "graphite_activity"}));
+  EXPECT_EQ(model(19).choices, (std::vector<std::string_view>{"sulphur_buffer", "fe_s", "log_fs2", "xs"}));
+  EXPECT_TRUE(model(0).choices.empty());
+  EXPECT_THROW(model(24), Error);
+  EXPECT_THROW(model(-1), Error);
+}
+
+}  // namespace
+}  // namespace fluidsuite

@@ -1,0 +1,48 @@
+// fluidcalc's rectangular P-T grid: node counts, coordinates by repeated
+// addition of the steps (temperature outer, pressure inner), and a runner that
+// hands each node's result to the caller.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "fluidsuite/fluid.hpp"
+
+namespace fluidsuite {
+
+// Node count of one axis: trunc((max - min)/step + 1), or 0 with a reason.
+struct AxisCount {
+  enum class Fault {
+    none,
+    no_nodes,      // the step is not positive, the maximum below the minimum, or a value not finite
+    not_positive,  // the minimum is 0 or less: pressures and temperatures must be above 0
+    too_many,      // more than 2147483647 nodes
+  };
+  int count = 0;
+  Fault fault = Fault::none;
+};
+AxisCount axis_count(double min, double max, double step);
+
+struct Grid {
+  double pmin = 0, dp = 0, tmin = 0, dt = 0;
+  int np = 0, nt = 0;
+  AxisCount::Fault p_fault = AxisCount::Fault::none, t_fault = AxisCount::Fault::none;
+  std::int64_t nodes() const { return static_cast<std::int64_t>(np) * nt; }
+};
+// The grid of pmin..pmax by dp and tmin..tmax by dt, counts as fluidcalc forms them.
+Grid make_grid(double pmin, double pmax, double dp, double tmin, double tmax, double dt);
+
+struct Node {
+  int it = 0, ip = 0;     // temperature and pressure index
+  std::int64_t index = 0; // it * np + ip, the row's place in the file
+  double p = 0, t = 0;    // bar, K
+};
+
+// Called for each node in grid order; false ends the run.
+using Sink = std::function<bool(const Node&, const Result&)>;
+
+// Evaluates `fluid` at every node in order, with the composition variable x.
+// Returns the number of nodes handed to the sink.
+std::int64_t run_grid(Fluid& fluid, const Grid& grid, double x, const Sink& sink);
+
+}  // namespace fluidsuite

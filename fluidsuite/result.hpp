@@ -1,0 +1,65 @@
+// What one evaluation of a model gives.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fluidsuite/species.hpp"
+
+namespace fluidsuite {
+
+enum class Status {
+  ok,              // the model's answer
+  not_converged,   // the model's iteration gave up: no answer
+  no_composition,  // no composition meets the conditions asked (codes 19, 20)
+  outside_model,   // conditions where the model gives no answer (P or T not above 0, ...)
+  stopped,         // a fatal condition of the model ended the evaluation
+};
+// "ok", "not converged", "no composition", "outside the model", "stopped".
+std::string_view status_name(Status s);
+
+// A warning or message raised by an evaluation.
+struct Notice {
+  int code = 0;           // catalogue number (35, 175, 222, 403, 678, ...); 0 for a model's own message
+  std::string routine;    // the routine that raised it ("BRMRK", "evalxh", ...)
+  std::string text;       // exactly as the fluidcalc console prints it, line breaks included
+  bool console = true;    // false: the library's own notice, which fluidcalc does not print
+};
+
+// The values of the row fluidcalc writes for a node after P and T, exactly as
+// it writes them: the ln f(O2) column (0 for models without one), X(O) of the
+// mole fractions the classic row carries, and the species columns of the code
+// (0 where a column names no species). Kept so the programs and the file
+// reader stay exact; use the fields of Result for the fluid's properties.
+struct Row {
+  double ln_fo2 = 0;
+  double x_o = 0;
+  std::array<double, 12> y{};
+  int n = 0;  // number of species columns
+};
+
+struct Result {
+  Status status = Status::ok;
+  int message_code = 0;  // stopped: the number of the stop's message (403, 999, ...), 0 if it has none
+
+  // Per species (index with Species): mole fraction (0 for a species the
+  // fluid does not hold; NaN where the model gives no composition),
+  // ln f with f in bar (NaN where the model does not compute it) and the
+  // fugacity coefficient f/(y P).
+  std::array<double, kSpeciesCount> y{};
+  std::array<double, kSpeciesCount> ln_f{};
+  std::array<double, kSpeciesCount> phi{};
+  double v_cm3_per_mol = 0;  // molar volume of the fluid, NaN where the model computes none
+  double ln_fo2 = 0;         // ln f(O2), NaN for models without oxygen fugacity
+  double ln_fs2 = 0;         // ln f(S2) of the sulphur buffer, NaN where there is none
+  double x_o = 0;            // X(O) = n(O)/(n(O) + n(H)) of the fluid
+
+  std::vector<Notice> notices;
+  Row row;
+
+  bool ok() const { return status == Status::ok; }
+};
+
+}  // namespace fluidsuite
