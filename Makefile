@@ -1,16 +1,18 @@
 # Set-up-and-go commands. Everything builds with CMake under build/.
 #   make run    build, then run fluidcalc on the bundled example dialogue and
 #               draw the result with fluidplot
-#   make test   build and run the whole test suite, also under ASan/UBSan
+#   make test   build and run the whole test suite, also under ASan/UBSan,
+#               and the multi-threaded tests under ThreadSanitizer
 #   make bench  build and run the benchmarks
 #   make fuzz   build and run each fuzz target for FUZZ_SECONDS (default 60)
 JOBS ?= $(shell nproc)
 BUILD ?= build
 SAN_BUILD ?= build-sanitize
+TSAN_BUILD ?= build-tsan
 EXAMPLE ?= examples/code8_graphite.in
 SCRATCH ?= scratch/run
 
-.PHONY: all build run test test-release test-sanitize bench fuzz clean
+.PHONY: all build run test test-release test-sanitize test-tsan bench fuzz clean
 
 all: build
 
@@ -26,7 +28,7 @@ run: build
 	@echo
 	@echo "zizeriza.out, zizeriza.gp, zizeriza.svg and zizeriza.png are in $(SCRATCH)/"
 
-test: test-release test-sanitize
+test: test-release test-sanitize test-tsan
 
 test-release: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -36,6 +38,14 @@ test-sanitize:
 	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DFLUIDSUITE_SANITIZE=ON >/dev/null
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	cd $(SAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The tests that run models on several threads, under ThreadSanitizer.
+TSAN_TARGETS ?= fluidsuite_test
+TSAN_TESTS ?= Threads
+test-tsan:
+	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFLUIDSUITE_TSAN=ON >/dev/null
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target $(TSAN_TARGETS)
+	cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)'
 
 bench:
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DFLUIDSUITE_BENCH=ON >/dev/null
@@ -55,4 +65,4 @@ fuzz:
 	done
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) build-bench build-fuzz scratch
+	rm -rf $(BUILD) $(SAN_BUILD) $(TSAN_BUILD) build-bench build-fuzz scratch

@@ -22,6 +22,9 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/fluidsuiteConfigVersion.c
 install(FILES ${PROJECT_BINARY_DIR}/fluidsuiteConfig.cmake
   ${PROJECT_BINARY_DIR}/fluidsuiteConfigVersion.cmake DESTINATION ${fluidsuite_cmake_dir})
 
+# Relocatable: the prefix is found from where the file lies.
+file(RELATIVE_PATH FLUIDSUITE_PC_TO_PREFIX "/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/")
+string(REGEX REPLACE "/$" "" FLUIDSUITE_PC_TO_PREFIX "${FLUIDSUITE_PC_TO_PREFIX}")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/fluidsuite.pc.in ${PROJECT_BINARY_DIR}/fluidsuite.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/fluidsuite.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 

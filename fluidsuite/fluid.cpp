@@ -14,6 +14,12 @@ namespace {
 namespace fc = fluidcalc;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
+using PerSpecies = std::array<double, kSpeciesCount>;
+constexpr PerSpecies kZeros{};
+constexpr PerSpecies kNaNs{kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN};
+constexpr std::array<double, 12> kRowNaNs{kNaN, kNaN, kNaN, kNaN, kNaN, kNaN,
+                                          kNaN, kNaN, kNaN, kNaN, kNaN, kNaN};
+
 // Species of the library (0..8) from the models' indices (1..9).
 constexpr int to_lib(int s) { return s - 1; }
 
@@ -33,9 +39,9 @@ void library_notice(Result& r, std::string text) {
 
 // Every value of the fluid not-a-number, for a call without an answer.
 void clear_values(Result& r) {
-  r.y.fill(kNaN);
-  r.ln_f.fill(kNaN);
-  r.phi.fill(kNaN);
+  r.y = kNaNs;
+  r.ln_f = kNaNs;
+  r.phi = kNaNs;
   r.v_cm3_per_mol = kNaN;
   r.ln_fo2 = kNaN;
   r.ln_fs2 = kNaN;
@@ -44,10 +50,13 @@ void clear_values(Result& r) {
 
 // ln f and phi of species i from ln f; none for a species the fluid does not
 // hold, or one marked absent (-9.9e9).
-void from_lnf(Result& r, int i, double lnf, double p) {
-  if (!(r.y[i] > 0) || lnf == -9.9e9) return;
+// ln f of species i and its phi, the model's own or from ln f. False when
+// the model left not-a-number for a species it gives.
+bool from_lnf(Result& r, int i, double lnf, double p, const double* phi) {
+  if (!(r.y[i] > 0) || lnf == -9.9e9) return true;
   r.ln_f[i] = lnf;
-  r.phi[i] = std::exp(lnf) / (r.y[i] * p);
+  r.phi[i] = phi ? *phi : std::exp(lnf) / (r.y[i] * p);
+  return !std::isnan(r.phi[i]);
 }
 
 double xo_of(const std::array<double, kSpeciesCount>& y) {
@@ -56,28 +65,31 @@ double xo_of(const std::array<double, kSpeciesCount>& y) {
   return o / (o + h);
 }
 
-// The fluid's properties from what the call left.
-void fill(Result& r, const fc::ModelSpec& m, const fc::Eval& e, double p, double x) {
-  r.y.fill(0);
-  r.ln_f.fill(kNaN);
-  r.phi.fill(kNaN);
+// The fluid's properties from what the call left; false when a fraction,
+// coefficient or the volume the model should have given is not a number.
+bool fill(Result& r, const fc::ModelSpec& m, const fc::Eval& e, double p, double x) {
+  r.y = kZeros;
+  r.ln_f = kNaNs;
+  r.phi = kNaNs;
   r.v_cm3_per_mol = kNaN;
   r.ln_fo2 = m.lnfo2 ? e.lnfo2 : kNaN;
   r.ln_fs2 = m.lnfs2 ? 2 * e.lnfs2 : kNaN;
-  const double xc = std::clamp(x, 0.0, 1.0);
   switch (m.kind) {
-    case fc::Kind::Binary:
+    case fc::Kind::Binary: {
+      const double xc = x > 1 ? 1 : x < 0 ? 0 : x;
       r.y[H2O] = 1 - xc;
       r.y[CO2] = xc;
-      from_lnf(r, H2O, e.res.lnf[1], p);
-      from_lnf(r, CO2, e.res.lnf[2], p);
+      const bool h2o = from_lnf(r, H2O, e.res.lnf[1], p, m.leaves_phi ? &e.sp.phi_sp[fc::H2O] : nullptr);
+      const bool co2 = from_lnf(r, CO2, e.res.lnf[2], p, m.leaves_phi ? &e.sp.phi_sp[fc::CO2] : nullptr);
       r.v_cm3_per_mol = e.volume;
-      break;
+      r.x_o = xo_of(r.y);
+      return h2o && co2 && !std::isnan(r.v_cm3_per_mol);
+    }
     case fc::Kind::PureCO2:
       r.y[CO2] = 1;
-      from_lnf(r, CO2, e.res.lnf[2], p);
       r.v_cm3_per_mol = e.volume;
-      break;
+      r.x_o = 1;
+      return from_lnf(r, CO2, e.res.lnf[2], p, nullptr) && !std::isnan(r.v_cm3_per_mol);
     case fc::Kind::H2H2O:
       r.y[H2O] = e.sp.y_sp[fc::H2O];
       r.y[H2] = e.sp.y_sp[fc::H2];
@@ -86,49 +98,51 @@ void fill(Result& r, const fc::ModelSpec& m, const fc::Eval& e, double p, double
       r.phi[H2O] = e.sp.phi_sp[fc::H2O];
       r.phi[H2] = e.sp.phi_sp[fc::H2];
       r.v_cm3_per_mol = e.res.vmol;
-      break;
+      r.x_o = r.row.x_o;  // the same fractions
+      return !std::isnan(r.y[H2O] + r.y[H2] + r.v_cm3_per_mol) &&
+             (!(r.y[H2O] > 0) || !std::isnan(r.ln_f[H2O])) && !std::isnan(r.ln_f[H2]);
     case fc::Kind::MaxH2O:
-      r.y.fill(kNaN);
+      r.y = kNaNs;
       r.ln_f[H2O] = e.res.lnf[1];
       r.ln_f[CO2] = e.res.lnf[2];
-      break;
-    case fc::Kind::Speciation:
+      r.x_o = kNaN;
+      return !std::isnan(r.ln_f[H2O] + r.ln_f[CO2] + r.ln_fo2);
+    case fc::Kind::Speciation: {
+      double sum = 0, phi_sum = 0;
       for (const int s : m.species) {
         if (s == 0) break;
         const int i = to_lib(s);
         const double y = e.sp.y_sp[s], phi = e.sp.phi_sp[s];
         r.y[i] = y;
+        sum += y;
         if (y == 0) continue;  // a pure-CO2 fluid holds none of it
         r.phi[i] = phi;
+        phi_sum += phi;
         r.ln_f[i] = std::log(p * phi * y);
       }
       r.v_cm3_per_mol = e.res.vmol;
-      break;
+      r.x_o = r.row.x_o;  // the same fractions
+      return !std::isnan(sum + phi_sum + r.v_cm3_per_mol);
+    }
     case fc::Kind::None:
       break;
   }
-  r.x_o = m.kind == fc::Kind::MaxH2O ? kNaN : xo_of(r.y);
-}
-
-// A fraction, fugacity or volume the model should have given and did not.
-bool lacks_a_value(const Result& r, const fc::ModelSpec& m) {
-  if (m.kind == fc::Kind::MaxH2O) return std::isnan(r.ln_f[H2O]) || std::isnan(r.ln_f[CO2]) || std::isnan(r.ln_fo2);
-  for (int i = 0; i < kSpeciesCount; ++i) {
-    if (std::isnan(r.y[i])) return true;
-    if (r.y[i] > 0 && std::isnan(r.ln_f[i])) return true;
-  }
-  return std::isnan(r.v_cm3_per_mol);
+  return false;
 }
 
 }  // namespace
 
 struct Fluid::Impl {
   explicit Impl(const Setup& s)
-      : setup(s), spec(&fc::model_spec(s.code())), buf(buffer_settings(s.settings())) {}
+      : setup(s), spec(&fc::model_spec(s.code())), buf(buffer_settings(s.settings())), e(report) {}
   Setup setup;
   const fc::ModelSpec* spec;
   fc::BufferSettings buf;
   fc::ModelMemory mem;
+  // The record of a call, its storage kept from call to call: a model writes
+  // every value it reads, but for the fractions, which start at 0.
+  fc::Report report;
+  fc::Eval e;
 };
 
 Fluid::Fluid(const Setup& setup) : impl_(std::make_unique<Impl>(setup)) {}
@@ -149,11 +163,11 @@ void Fluid::evaluate(double p_bar, double t_kelvin, double x, Result& r) {
   r.status = Status::ok;
   r.message_code = 0;
   r.notices.clear();
-  r.row = Row{};
   r.row.n = m.n;
   if (!(p_bar > 0) || !(t_kelvin > 0) || std::isnan(x)) {
     clear_values(r);
     r.row.ln_fo2 = r.row.x_o = kNaN;
+    r.row.y = kRowNaNs;
     r.status = Status::outside_model;
     library_notice(r, std::isnan(x) ? "the composition is not a number"
                                     : "pressures and temperatures must be above 0");
@@ -161,14 +175,19 @@ void Fluid::evaluate(double p_bar, double t_kelvin, double x, Result& r) {
   }
 
   fc::Report report(r.notices);
-  fc::Eval e(report);
+  fc::Eval& e = impl_->e;
+  e.report = &report;
+  e.sp.y_sp = fc::SpeciesArray{};
+  e.lnfo2 = 0;
   e.lnfs2 = fc::kLnfs2Start;
   e.volume = kNaN;
+  e.outcome = fc::Outcome::Ok;
   try {
     fc::eval_node(m, fc::Conditions{p_bar, t_kelvin, x}, impl_->buf, impl_->mem, e);
   } catch (const fc::ModelStop& stop) {
     clear_values(r);
     r.row.ln_fo2 = r.row.x_o = kNaN;
+    r.row.y = kRowNaNs;
     r.status = Status::stopped;
     r.message_code = stop.code;
     return;
@@ -176,14 +195,15 @@ void Fluid::evaluate(double p_bar, double t_kelvin, double x, Result& r) {
 
   r.row.ln_fo2 = e.lnfo2;
   r.row.x_o = fc::xo_fraction(e.sp.y_sp);
-  for (int k = 0; k < m.n; ++k) r.row.y[k] = m.column[k] == 0 ? 0.0 : e.sp.y_sp[m.column[k]];
+  // A column of no species reads y_sp[0], which is always 0.
+  for (int k = 0; k < 12; ++k) r.row.y[k] = e.sp.y_sp[m.column[k]];
 
-  fill(r, m, e, p_bar, x);
+  const bool complete = fill(r, m, e, p_bar, x);
   if (e.outcome == fc::Outcome::NotConverged) {
     r.status = Status::not_converged;
   } else if (e.outcome == fc::Outcome::NoComposition) {
     r.status = Status::no_composition;
-  } else if (lacks_a_value(r, m)) {
+  } else if (!complete) {
     r.status = Status::outside_model;
     library_notice(r, "the model gives no value at these conditions (not-a-number)");
   }

@@ -63,6 +63,8 @@ void saxfei(const Conditions& c, Eval& e) {
       std::exp(lnphi(h2o, 1000 * (sp(19.4831f) * std::log(t) + sp(0.06497f) * t - sp(130.517f)), p,
                      sp(221.3f), rt));
 
+  e.sp.phi_sp[CO2] = phi_co2;
+  e.sp.phi_sp[H2O] = phi_h2o;
   e.res.lnf[2] = x != 0 ? std::log(phi_co2 * x * p) : 0;
   e.res.lnf[1] = x != 1 ? std::log((1 - x) * phi_h2o * p) : 0;
   // Ideal mixing: V = sum x_i Z_i R T/P (R in cm3 bar).

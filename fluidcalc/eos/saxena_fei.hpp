@@ -14,7 +14,7 @@
 
 namespace fluidcalc {
 
-// EoS code 3. Sets volume.
+// EoS code 3: lnf[1..2], phi_sp of H2O and CO2. Sets volume.
 void saxfei(const Conditions& c, Eval& e);
 
 }  // namespace fluidcalc

@@ -50,16 +50,18 @@ TEST_F(SaxenaFei, IdealMixingAndEndMembers) {
   }
 }
 
-// Leaves the fields it does not own alone.
-TEST_F(SaxenaFei, SetsOnlyTheFugacities) {
+// Sets the fugacities and the pure species' coefficients, with ideal mixing
+// ln f_i = ln(phi_i x_i P), and leaves the other fields alone.
+TEST_F(SaxenaFei, SetsOnlyFugacitiesAndCoefficients) {
   st.res.vmol = 12.5;
   st.sp.y_sp[1] = 0.125;
-  st.sp.phi_sp[2] = 3.5;
+  st.sp.phi_sp[3] = 3.5;
   run(8000, 900, 0.4);
   EXPECT_EQ(st.res.vmol, 12.5);
   EXPECT_EQ(st.sp.y_sp[1], 0.125);
-  EXPECT_EQ(st.sp.phi_sp[2], 3.5);
-  EXPECT_EQ(cond.xcomp, 0.4);
+  EXPECT_EQ(st.sp.phi_sp[3], 3.5);
+  EXPECT_EQ(st.res.lnf[2], std::log(st.sp.phi_sp[2] * 0.4 * 8000));
+  EXPECT_EQ(st.res.lnf[1], std::log(0.6 * st.sp.phi_sp[1] * 8000));
 }
 
 // At the anchor pressure the integral vanishes: ln f is the fitted R T ln f

@@ -63,6 +63,7 @@ struct ModelSpec {
   bool lnfo2;               // computes ln f(O2)
   bool lnfs2;               // computes f(S2) from a sulphur buffer
   bool keeps_fractions;     // a failed call shows the fractions the call before left
+  bool leaves_phi;          // an H2O-CO2 model that leaves phi of H2O and CO2 in phi_sp
   std::string_view composition;  // "X(CO2)", "X(O)", "X(H2)" or "" (none)
   std::string_view citation;
 };

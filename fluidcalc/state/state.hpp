@@ -4,7 +4,7 @@
 // that model's own memory type (see the model headers), never here.
 //
 // Per-species arrays are indexed 1..10 in the species order H2O, CO2, CO,
-// CH4, H2, H2S, O2, SO2, COS, (unused); index 0 is never used.
+// CH4, H2, H2S, O2, SO2, COS, (unused); index 0 is never used and stays 0.
 // Units: pressure in bar, temperature in K, molar volume in cm3/mol,
 // fugacities in bar stored as natural logarithms.
 #pragma once
