@@ -54,7 +54,7 @@ bench:
 	bench/grid.sh build-bench/bin/fluidcalc build-bench/bin/fluidsuite_bench
 
 FUZZ_SECONDS ?= 60
-FUZZERS ?= freeform fixed formula bank transconv dialogue writer
+FUZZERS ?= freeform fixed formula bank transconv dialogue writer result_file
 fuzz:
 	cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFLUIDSUITE_FUZZ=ON >/dev/null
 	cmake --build build-fuzz -j $(JOBS) --target $(addprefix fuzz_,$(FUZZERS))

@@ -23,8 +23,6 @@ namespace fluidplot {
 
 namespace {
 
-constexpr int kMaxPanels = 16;
-
 // A message, free-form: words wrapped so that no line passes 80 columns.
 void say(common::Output& out, std::string_view text) {
   std::string line;
@@ -65,12 +63,6 @@ bool read_yes(common::FreeFormReader& reader, common::Output& console) {
   std::string line;
   if (!reader.line(line)) stop(console, "input error: end of input");
   return !line.empty() && (line[0] == 'y' || line[0] == 'Y');
-}
-
-std::string ordinal(int k) {
-  const int tens = k % 100, last = k % 10;
-  const char* suffix = (tens >= 11 && tens <= 13) ? "th" : last == 1 ? "st" : last == 2 ? "nd" : last == 3 ? "rd" : "th";
-  return std::to_string(k) + suffix;
 }
 
 // What the file offers: the grid's extent and the columns worth drawing.
@@ -121,21 +113,23 @@ void describe(common::Output& console, const ResultFile& f) {
   };
   say(console, "Grid: " + axis(f.nt, f.node_t(0), f.node_t(f.nt - 1), f.dt, "C", "temperature") + "; " +
                    axis(f.np, f.node_p(0), f.node_p(f.np - 1), f.dp, "bar", "pressure") + ".");
-  if (static_cast<long long>(f.rows.size()) < f.nodes()) {
-    say(console, "zizeriza.out holds " + std::to_string(f.rows.size()) + " rows, but its header announces " +
+  if (f.torn_line) {
+    say(console, "zizeriza.out ends inside a row: line " + std::to_string(f.torn_line) +
+                     " is torn (cut short, as by a full disk) and is left out.");
+  }
+  if (f.rows < f.nodes()) {
+    say(console, "zizeriza.out holds " + std::to_string(f.rows) + " rows, but its header announces " +
                      std::to_string(f.nodes()) + " (" + std::to_string(f.nt) + " x " + std::to_string(f.np) +
                      "): fluidcalc stopped part way. The nodes without a row are drawn as gaps.");
   }
-  int nan = 0, inf = 0, stars = 0;
+  long long nan = 0, inf = 0, stars = 0;
   std::string per_column;
   for (int c = 0; c < 4 + f.cols.n; ++c) {
-    int here = 0;
-    for (const Row& r : f.rows) {
-      if (r.cell[c] == Cell::Value) continue;
-      ++here;
-      (r.cell[c] == Cell::NaN ? nan : r.cell[c] == Cell::Infinite ? inf : stars)++;
-    }
-    if (here) per_column += (per_column.empty() ? "" : ", ") + f.cols.names[c] + " " + std::to_string(here);
+    const ColumnStats& s = f.stats[static_cast<std::size_t>(c)];
+    nan += s.nan;
+    inf += s.infinite;
+    stars += s.asterisks;
+    if (s.missing()) per_column += (per_column.empty() ? "" : ", ") + f.cols.names[c] + " " + std::to_string(s.missing());
   }
   if (nan + inf + stars > 0) {
     say(console, std::to_string(nan + inf + stars) + " values are missing (" + std::to_string(nan) + " NaN, " +
@@ -153,7 +147,7 @@ void describe(common::Output& console, const ResultFile& f) {
 
 // The one node of a one-node grid, by column.
 [[noreturn]] void one_node(common::Output& console, const ResultFile& f) {
-  const Row& r = f.rows[0];
+  const Row& r = *f.row(0, 0);
   say(console, "The grid of zizeriza.out has one node (p = " + r.text[0] + " bar, T = " + r.text[1] +
                    " C): a contour map or a line needs at least two nodes, so there is nothing to draw. Its values:");
   static const common::Layout kValue("(1X,I4,2X,A12,1X,A)");
@@ -197,6 +191,11 @@ ContourPlot ask_contour(common::FreeFormReader& reader, common::Output& console,
     std::string levels;
     for (const std::string& l : p.levels.text) levels += " " + l;
     say(console, f.cols.names[k] + " runs from " + num(p.lo) + " to " + num(p.hi) + "; contour levels:" + levels);
+    const AxisNodes ts = thinned_axis(f.nt, f.limit), ps = thinned_axis(f.np, f.limit);
+    if (ts.thinned() || ps.thinned()) {
+      say(console, "The map is drawn from at most " + std::to_string(f.limit) + " nodes along an axis: " +
+                       thinning_note(ts, f.nt, "temperature") + "; " + thinning_note(ps, f.np, "pressure") + ".");
+    }
     return p;
   }
 }
@@ -215,9 +214,10 @@ SpeciesPlot ask_species(common::FreeFormReader& reader, common::Output& console,
   sp.log_scale = read_yes(reader, console);
   if (sp.log_scale) {
     double smallest = 0;
-    for (int c : sp.columns)
-      for (const Row& r : f.rows)
-        if (std::isfinite(r.v[c]) && r.v[c] > 0 && (smallest == 0 || r.v[c] < smallest)) smallest = r.v[c];
+    for (int c : sp.columns) {
+      const double s = f.stats[static_cast<std::size_t>(c)].smallest_positive;
+      if (s > 0 && (smallest == 0 || s < smallest)) smallest = s;
+    }
     sp.ymin = std::pow(10.0, std::floor(std::log10(smallest)));
   }
   double lo = 0, hi = 0;
@@ -226,11 +226,17 @@ SpeciesPlot ask_species(common::FreeFormReader& reader, common::Output& console,
     sp.lnfo2 = read_yes(reader, console);
   }
   const int count = along_isobars ? f.np : f.nt;
-  const int every = (count + kMaxPanels - 1) / kMaxPanels;
-  for (int a = 0; a < count; a += every) sp.panels.push_back(a);
-  if (every > 1) {
+  const AxisNodes panels = panel_axis(count);
+  sp.panels = panels.index;
+  if (panels.every > 1) {
     say(console, std::to_string(count) + (along_isobars ? " isobars" : " isotherms") + ": drawing every " +
-                     ordinal(every) + " one (" + std::to_string(sp.panels.size()) + " panels).");
+                     ordinal(panels.every) + " one (" + std::to_string(sp.panels.size()) + " panels).");
+  }
+  const int along = along_isobars ? f.nt : f.np;
+  const AxisNodes points = thinned_axis(along, f.limit);
+  if (points.thinned()) {
+    say(console, "Each line is drawn from at most " + std::to_string(f.limit) + " nodes: " +
+                     thinning_note(points, along, along_isobars ? "temperature" : "pressure") + ".");
   }
   return sp;
 }

@@ -7,6 +7,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "fluidplot/result_file.hpp"
+#include "fluidplot/result_file_test_support.hpp"
+
 namespace fluidplot {
 namespace {
 
@@ -243,6 +246,153 @@ TEST(Fluidplot, WhenGnuplotIsMissingOrFails) {
     EXPECT_TRUE(r.out.ends_with(" cannot write zizeriza.gp\n")) << r.out;
     EXPECT_TRUE(r.plotted.empty());
   }
+}
+
+// The lines of a data block of the script, from "NAME << EOD" to "EOD".
+std::vector<std::string> data_block(const std::string& script, const std::string& name) {
+  std::vector<std::string> lines;
+  const std::size_t at = script.find(name + " << EOD\n");
+  if (at == std::string::npos) return lines;
+  std::istringstream is(script.substr(at));
+  std::string line;
+  std::getline(is, line);
+  while (std::getline(is, line) && line != "EOD") lines.push_back(line);
+  return lines;
+}
+
+std::vector<std::string> fields(const std::string& line) {
+  std::istringstream is(line);
+  std::vector<std::string> out;
+  std::string f;
+  while (is >> f) out.push_back(f);
+  return out;
+}
+
+// A disk that filled up in the last row: the row is left out, the node is a
+// gap, and the console says why.
+TEST(Fluidplot, ATornLastRowIsDrawnAsAGap) {
+  Folder dir;
+  std::string text;
+  {
+    std::ifstream is(std::string(FLUIDPLOT_TESTDATA) + "/code8_grid.out");
+    std::stringstream ss;
+    ss << is.rdbuf();
+    text = ss.str();
+  }
+  text.resize(text.size() - 120);  // 40 columns of the last row are left, no line break
+  ASSERT_NE(text.back(), '\n');
+  dir.put("zizeriza.out", text);
+  const Outcome r = run(dir, "1\n5\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(has(r.out, " bar in steps of 2000.\n"
+                         " zizeriza.out ends inside a row: line 69 is torn (cut short, as by a full disk)\n"
+                         " and is left out.\n"
+                         " zizeriza.out holds 64 rows, but its header announces 65 (13 x 5): fluidcalc\n"
+                         " stopped part way. The nodes without a row are drawn as gaps.\n"
+                         " Columns:\n"))
+      << r.out;
+  const std::string gp = dir.get("zizeriza.gp");
+  EXPECT_TRUE(has(gp, "# grid of 13 temperatures x 5 pressures, 64 rows of 65.\n"
+                      "# Line 69 of zizeriza.out, a torn row, is left out.\n"));
+  const std::vector<std::string> data = data_block(gp, "$grid");
+  ASSERT_EQ(data.size(), 1u + 13 * 6);
+  EXPECT_EQ(fields(data[data.size() - 2]),
+            (std::vector<std::string>{"9000", "1000", "NaN", "NaN", "NaN", "NaN", "NaN", "NaN", "NaN", "NaN", "NaN",
+                                      "NaN"}));
+  EXPECT_EQ(fields(data[data.size() - 3])[0], "7000.00");  // the last whole row
+}
+
+// A header that claims 2^62 nodes over two rows: a stopped run, drawn from
+// a grid of at most 300 x 300 nodes, panels counted without overflow.
+TEST(Fluidplot, ALyingHeaderIsAStoppedRunOfBoundedPictures) {
+  testing::Grid g;
+  g.nt = 2147483647;
+  g.np = 2147483647;
+  g.rows = 2;
+  Folder dir;
+  dir.put("zizeriza.out", testing::grid_file(g));
+  Outcome r = run(dir, "1\n5\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(has(r.out, " zizeriza.out holds 2 rows, but its header announces 4611686014132420609\n"
+                         " (2147483647 x 2147483647): fluidcalc stopped part way."))
+      << r.out;
+  EXPECT_TRUE(has(r.out, " The map is drawn from at most 300 nodes along an axis: every 7182220th\n"
+                         " temperature and the last, 300 of 2147483647; every 7182220th pressure and the\n"
+                         " last, 300 of 2147483647.\n"))
+      << r.out;
+  std::string gp = dir.get("zizeriza.gp");
+  EXPECT_EQ(data_block(gp, "$grid").size(), 1u + 300 * 301);
+  EXPECT_TRUE(has(gp, "set pm3d map interpolate 1,1\n"));
+
+  r = run(dir, "2\nn\nn\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(has(r.out, " 2147483647 isobars: drawing every 134217728th one (16 panels).\n"
+                         " Each line is drawn from at most 300 nodes: every 7182220th temperature and the\n"
+                         " last, 300 of 2147483647.\n"))
+      << r.out;
+  gp = dir.get("zizeriza.gp");
+  EXPECT_EQ(data_block(gp, "$isobars").size(), 1u + 16 * (1 + 300 + 2));
+  EXPECT_TRUE(has(gp, "# index 15: p = "));
+  EXPECT_TRUE(has(gp, "$isobars index 15 using 2:5 "));
+}
+
+// A grid finer than the limit along one axis: the pictures are drawn from
+// every 3rd temperature and the last, each node with the row as written.
+TEST(Fluidplot, AFineGridIsThinnedForDrawing) {
+  testing::Grid g;
+  g.nt = 700;
+  g.dt = 1;
+  g.np = 5;
+  Folder dir;
+  const std::string text = testing::grid_file(g);
+  dir.put("zizeriza.out", text);
+  std::istringstream is(text);
+  const ResultFile f = read_result_file(is);
+  ASSERT_EQ(f.rows, 3500);
+  const AxisNodes ts = thinned_axis(700, kAxisLimit);
+  ASSERT_EQ(ts.every, 3);
+  ASSERT_EQ(ts.index.size(), 234u);
+
+  Outcome r = run(dir, "1\n5\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(has(r.out, " The map is drawn from at most 300 nodes along an axis: every 3rd temperature\n"
+                         " and the last, 234 of 700; every pressure.\n"))
+      << r.out;
+  std::string gp = dir.get("zizeriza.gp");
+  EXPECT_TRUE(has(gp, "# Thinned for drawing (at most 300 nodes along an axis): every 3rd temperature and the last, "
+                      "234 of 700;\n# every pressure.\n"));
+  EXPECT_TRUE(has(gp, "set pm3d map interpolate 4,1\n"));
+  EXPECT_TRUE(has(gp, "set xrange [400:1099]\n"));
+  std::vector<std::string> data = data_block(gp, "$grid");
+  ASSERT_EQ(data.size(), 1u + 234 * 6);
+  for (std::size_t b = 0; b < 234; ++b) {
+    for (int ip = 0; ip < 5; ++ip) ASSERT_EQ(fields(data[1 + b * 6 + ip]), f.row(ts.index[b], ip)->text) << b;
+    EXPECT_EQ(data[1 + b * 6 + 5], "");
+  }
+  EXPECT_EQ(fields(data[1 + 233 * 6])[1], "1099.00");
+
+  // Isotherms: 16 panels, and only their data.
+  r = run(dir, "3\nn\nn\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(has(r.out, " 700 isotherms: drawing every 44th one (16 panels).\n The gnuplot script")) << r.out;
+  gp = dir.get("zizeriza.gp");
+  data = data_block(gp, "$isotherms");
+  ASSERT_EQ(data.size(), 1u + 16 * (1 + 5 + 2));
+  EXPECT_EQ(data[1 + 8], "# index 1: T = 444 C");
+  EXPECT_EQ(fields(data[1 + 8 + 1]), f.row(44, 0)->text);
+  EXPECT_TRUE(has(gp, "  set title \"T = 444 °C\"\n  unset key\n  plot $isotherms index 1 using 1:5 "));
+  EXPECT_TRUE(has(gp, "$isotherms index 15 using 1:5 "));
+  EXPECT_FALSE(has(gp, "index 16 "));
+
+  // Isobars: 5 panels of 234 points.
+  r = run(dir, "2\nn\nn\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(has(r.out, " Each line is drawn from at most 300 nodes: every 3rd temperature and the last,\n"
+                         " 234 of 700.\n"))
+      << r.out;
+  data = data_block(dir.get("zizeriza.gp"), "$isobars");
+  ASSERT_EQ(data.size(), 1u + 5 * (1 + 234 + 2));
+  EXPECT_EQ(fields(data[2 + 237 * 4 + 233]), f.row(699, 4)->text);
 }
 
 bool is_png(const std::string& bytes) { return bytes.size() > 1000 && bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0; }

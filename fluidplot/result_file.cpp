@@ -2,6 +2,7 @@
 
 #include "fluidcalc/state/columns.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <istream>
@@ -46,20 +47,25 @@ class HeaderTokens {
     pos_ = j;
     return tok;
   }
-  int line() const { return lineno_; }
+  long long line() const { return lineno_; }
 
  private:
   static bool is_sep(char c) { return c == ' ' || c == '\t' || c == ','; }
   common::LineInput& in_;
   std::string line_;
   std::size_t pos_ = 0;
-  int lineno_ = 0;
+  long long lineno_ = 0;
 };
 
 int header_int(HeaderTokens& h, bool fresh, const char* what) {
   std::string tok = h.next(fresh, what);
   int v = 0;
-  if (common::parse_int(tok, v) != common::ReadStatus::Code::Ok) {
+  const common::ReadStatus::Code code = common::parse_int(tok, v);
+  if (code == common::ReadStatus::Code::OutOfRange) {
+    throw ReadError{{"zizeriza.out line " + std::to_string(h.line()) + ": " + quoted(tok) +
+                     " is out of range (header: " + what + ")"}};
+  }
+  if (code != common::ReadStatus::Code::Ok) {
     throw ReadError{{"zizeriza.out line " + std::to_string(h.line()) + ": " + quoted(tok) +
                      " is not an integer (header: " + what + ")"}};
   }
@@ -148,22 +154,93 @@ std::string ColumnInfo::eos() const {
   return (one ? "EoS code " : "EoS codes ") + std::string(codes);
 }
 
-double ResultFile::node_t(int it) const {
-  double t = tmin - dt;
-  for (int i = 0; i <= it; ++i) t = t + dt;
-  return t - kZeroCelsius;
+AxisNodes thinned_axis(int count, int limit) {
+  AxisNodes a;
+  if (count <= 0) return a;
+  if (limit < 2) limit = 2;
+  if (count <= limit) {
+    for (int i = 0; i < count; ++i) a.index.push_back(i);
+    return a;
+  }
+  // The smallest stride that leaves at most limit - 1 steps from the first
+  // node; the last node closes the axis.
+  const long long last = count - 1LL;
+  const long long every = (last + limit - 2) / (limit - 1);
+  a.every = static_cast<int>(every);
+  for (long long i = 0; i <= last; i += every) a.index.push_back(static_cast<int>(i));
+  if (a.index.back() != last) a.index.push_back(static_cast<int>(last));
+  return a;
 }
 
-double ResultFile::node_p(int ip) const {
-  double p = pmin - dp;
-  for (int i = 0; i <= ip; ++i) p = p + dp;
-  return p;
+AxisNodes panel_axis(int count) {
+  AxisNodes a;
+  if (count <= 0) return a;
+  const long long every = (static_cast<long long>(count) + kMaxPanels - 1) / kMaxPanels;
+  a.every = static_cast<int>(every);
+  for (long long i = 0; i < count; i += every) a.index.push_back(static_cast<int>(i));
+  return a;
 }
+
+namespace {
+
+// The nodes of an axis whose rows are kept: those drawn by a thinned
+// picture or given a panel.
+std::vector<int> kept_axis(int count, int limit) {
+  std::vector<int> k = thinned_axis(count, limit).index;
+  const std::vector<int> panels = panel_axis(count).index;
+  k.insert(k.end(), panels.begin(), panels.end());
+  std::sort(k.begin(), k.end());
+  k.erase(std::unique(k.begin(), k.end()), k.end());
+  return k;
+}
+
+// Position of i in the rising list, or -1.
+long long position(const std::vector<int>& list, int i) {
+  const auto at = std::lower_bound(list.begin(), list.end(), i);
+  return at != list.end() && *at == i ? at - list.begin() : -1;
+}
+
+// The coordinate of node i of an axis: the accumulated value where the table
+// reaches, else the closed form.
+double coordinate(const std::vector<double>& acc, double min, double step, int i) {
+  if (i >= 0 && static_cast<std::size_t>(i) < acc.size()) return acc[static_cast<std::size_t>(i)];
+  return min + static_cast<double>(i) * step;
+}
+
+// One more accumulated coordinate, as fluidcalc forms it: min - step, then
+// step added once per node.
+void accumulate(std::vector<double>& acc, double min, double step) {
+  acc.push_back((acc.empty() ? min - step : acc.back()) + step);
+}
+
+}  // namespace
+
+const Row* ResultFile::row(int it, int ip) const {
+  if (it < 0 || ip < 0 || it >= nt || ip >= np) return nullptr;
+  if (static_cast<long long>(it) * np + ip >= rows) return nullptr;
+  const long long pt = position(keep_t, it), pp = position(keep_p, ip);
+  if (pt < 0 || pp < 0) return nullptr;
+  const long long k = pt * static_cast<long long>(keep_p.size()) + pp;
+  return k < static_cast<long long>(kept.size()) ? &kept[static_cast<std::size_t>(k)] : nullptr;
+}
+
+double ResultFile::node_t(int it) const { return coordinate(t_acc, tmin, dt, it) - kZeroCelsius; }
+
+double ResultFile::node_p(int ip) const { return coordinate(p_acc, pmin, dp, ip); }
 
 bool parse_cell(std::string_view field, double& value, Cell& cell, std::string& text) {
-  text.clear();
-  for (char c : field)
-    if (c != ' ') text.push_back(c);
+  // Blanks pad the field on either side; one inside is dropped too.
+  std::size_t first = 0, last = field.size();
+  while (first < last && field[first] == ' ') ++first;
+  while (last > first && field[last - 1] == ' ') --last;
+  const std::string_view core = field.substr(first, last - first);
+  if (core.find(' ') == std::string_view::npos) {
+    text.assign(core);
+  } else {
+    text.clear();
+    for (char c : core)
+      if (c != ' ') text.push_back(c);
+  }
   value = kNaN;
   if (text == "NaN") {
     cell = Cell::NaN;
@@ -200,7 +277,13 @@ std::string num(double v) {
   return buf;
 }
 
-ResultFile read_result_file(std::istream& is) {
+std::string ordinal(long long k) {
+  const long long tens = k % 100, last = k % 10;
+  const char* suffix = (tens >= 11 && tens <= 13) ? "th" : last == 1 ? "st" : last == 2 ? "nd" : last == 3 ? "rd" : "th";
+  return std::to_string(k) + suffix;
+}
+
+ResultFile read_result_file(std::istream& is, int limit) {
   common::LineInput in(is);
   HeaderTokens h(in);
   ResultFile f;
@@ -215,7 +298,7 @@ ResultFile read_result_file(std::istream& is) {
   f.pmin = header_real(h, false, "record 2, pmin");
   f.nt = header_int(h, true, "record 3, nt");
   f.np = header_int(h, false, "record 3, np");
-  const int header_lines = h.line();
+  const long long header_lines = h.line();
   if (f.nt < 0 || f.np < 0) {
     throw ReadError{{"zizeriza.out line " + std::to_string(header_lines) + ": negative node counts nt = " +
                      std::to_string(f.nt) + ", np = " + std::to_string(f.np)}};
@@ -225,14 +308,29 @@ ResultFile read_result_file(std::istream& is) {
                      ", np = " + std::to_string(f.np) + "): there is nothing to draw"}};
   }
 
+  // Nothing below is sized by the counts: the kept axes hold at most
+  // limit + kMaxPanels nodes each, every other table grows row by row.
+  f.limit = std::max(limit, 2);
+  f.keep_t = kept_axis(f.nt, f.limit);
+  f.keep_p = kept_axis(f.np, f.limit);
   const int width = 4 + n;
+  const std::size_t full = static_cast<std::size_t>(width * kFieldWidth);
+  f.stats.assign(static_cast<std::size_t>(width), ColumnStats{});
   std::string line;
-  int lineno = header_lines;
+  long long lineno = header_lines;
+  // A row short of fields is torn if it is the last line; followed by
+  // another row it is malformed.
+  long long short_line = 0;
+  ReadError short_error;
+  Row r;
   while (in.next(line)) {
     ++lineno;
     if (blank(line)) continue;
-    const std::string where = "zizeriza.out line " + std::to_string(lineno);
-    if (static_cast<long long>(f.rows.size()) == f.nodes()) {
+    if (short_line) throw short_error;
+    // The file ends inside this line: it has no line break.
+    const bool unterminated = is.eof();
+    auto where = [lineno] { return "zizeriza.out line " + std::to_string(lineno); };
+    if (f.rows == f.nodes()) {
       // Count the rest for the message.
       long long extra = 1;
       while (in.next(line))
@@ -242,48 +340,89 @@ ResultFile read_result_file(std::istream& is) {
                            std::to_string(f.np) + " pressures)",
                        "the header does not describe these rows"}};
     }
-    if (line.size() > static_cast<std::size_t>(width * kFieldWidth) &&
-        !blank(std::string_view(line).substr(width * kFieldWidth))) {
-      throw ReadError{{where + ": more than " + std::to_string(width) + " values; a row of this file holds " +
+    if (line.size() > full && !blank(std::string_view(line).substr(full))) {
+      throw ReadError{{where() + ": more than " + std::to_string(width) + " values; a row of this file holds " +
                        std::to_string(width) + " fields of 13 columns"}};
     }
-    Row r;
+    // Cut off before its last field is whole (a full disk): even a field
+    // that reads as a number may have lost digits.
+    if (unterminated && line.size() + 1 < full) {
+      f.torn_line = lineno;
+      break;
+    }
     r.line = lineno;
-    r.v.resize(width);
-    r.text.resize(width);
-    r.cell.resize(width);
+    r.v.resize(static_cast<std::size_t>(width));
+    r.text.resize(static_cast<std::size_t>(width));
+    r.cell.resize(static_cast<std::size_t>(width));
     for (int k = 0; k < width; ++k) {
       std::string_view field;
       if (static_cast<std::size_t>(k * kFieldWidth) < line.size())
-        field = std::string_view(line).substr(k * kFieldWidth, kFieldWidth);
+        field = std::string_view(line).substr(static_cast<std::size_t>(k * kFieldWidth), kFieldWidth);
       if (blank(field)) {
-        throw ReadError{{where + ": " + std::to_string(k) + " values; a row of this file holds " +
-                         std::to_string(width) + " fields of 13 columns"}};
+        short_line = lineno;
+        short_error = ReadError{{where() + ": " + std::to_string(k) + " values; a row of this file holds " +
+                                 std::to_string(width) + " fields of 13 columns"}};
+        break;
       }
       if (!parse_cell(field, r.v[k], r.cell[k], r.text[k])) {
-        throw ReadError{{where + ", column " + std::to_string(k + 1) + " (" + f.cols.names[k] + "): " +
+        throw ReadError{{where() + ", column " + std::to_string(k + 1) + " (" + f.cols.names[k] + "): " +
                          quoted(r.text[k]) + " is not a number"}};
       }
     }
-    // The row must sit where the header's grid puts it.
-    const long long k = static_cast<long long>(f.rows.size());
+    if (short_line) continue;
+    // The row must sit where the header's grid puts it. The grid's
+    // coordinates are accumulated once, as far as the rows reach.
+    const long long k = f.rows;
     const int it = static_cast<int>(k / f.np), ip = static_cast<int>(k % f.np);
+    if (static_cast<std::size_t>(ip) == f.p_acc.size()) accumulate(f.p_acc, f.pmin, f.dp);
+    if (static_cast<std::size_t>(it) == f.t_acc.size()) accumulate(f.t_acc, f.tmin, f.dt);
     const double t = f.node_t(it), p = f.node_p(ip);
     auto near = [](double got, double want, double step) {
       // Rows carry 6 significant digits.
       return std::isfinite(got) && std::fabs(got - want) <= 1e-5 * std::fabs(want) + 1e-3 * std::fabs(step) + 1e-9;
     };
     if (!near(r.v[0], p, f.dp) || !near(r.v[1], t, f.dt)) {
-      throw ReadError{{where + ": p = " + r.text[0] + " bar, T = " + r.text[1] + " C, but the header puts row " +
+      throw ReadError{{where() + ": p = " + r.text[0] + " bar, T = " + r.text[1] + " C, but the header puts row " +
                            std::to_string(k + 1) + " at p = " + num(p) + " bar, T = " + num(t) + " C",
                        "the header does not describe these rows"}};
     }
-    f.rows.push_back(std::move(r));
+    for (int c = 0; c < width; ++c) {
+      ColumnStats& s = f.stats[static_cast<std::size_t>(c)];
+      const double v = r.v[c];
+      switch (r.cell[c]) {
+        case Cell::NaN: ++s.nan; continue;
+        case Cell::Infinite: ++s.infinite; continue;
+        case Cell::Asterisks: ++s.asterisks; continue;
+        case Cell::Value: break;
+      }
+      if (!std::isfinite(v)) continue;
+      if (!s.any || v < s.lo) s.lo = v;
+      if (!s.any || v > s.hi) s.hi = v;
+      s.any = true;
+      if (v > 0 && (s.smallest_positive == 0 || v < s.smallest_positive)) s.smallest_positive = v;
+    }
+    ++f.rows;
+    if (position(f.keep_t, it) >= 0 && position(f.keep_p, ip) >= 0) {
+      f.kept.push_back(std::move(r));
+      r = Row{};
+    }
   }
-  if (f.rows.empty()) {
+  if (short_line) f.torn_line = short_line;
+  if (f.rows == 0) {
+    if (f.torn_line) {
+      throw ReadError{{"zizeriza.out holds no whole row: line " + std::to_string(f.torn_line) +
+                       ", its first, is torn (the file ends inside it); its header announces " +
+                       std::to_string(f.nodes())}};
+    }
     throw ReadError{{"zizeriza.out holds no rows; its header announces " + std::to_string(f.nodes()) +
                      " (fluidcalc stopped before the first node)"}};
   }
+  // The nodes no row reached, as fluidcalc would have placed them, along
+  // axes short enough to add up.
+  while (f.t_acc.size() < static_cast<std::size_t>(std::min(f.nt, ResultFile::kExactNodes)))
+    accumulate(f.t_acc, f.tmin, f.dt);
+  while (f.p_acc.size() < static_cast<std::size_t>(std::min(f.np, ResultFile::kExactNodes)))
+    accumulate(f.p_acc, f.pmin, f.dp);
   return f;
 }
 

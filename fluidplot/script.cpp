@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <map>
 
 namespace fluidplot {
@@ -29,21 +30,25 @@ void pad(std::string& out, const std::string& s, std::size_t w) {
 }
 
 // One grid node as a data line: the row's fields as written, or the header's
-// coordinates and NaN for a node the file does not reach.
-void node_line(std::string& out, const ResultFile& f, int it, int ip) {
-  const std::size_t k = static_cast<std::size_t>(it) * f.np + ip;
+// coordinates (formatted by the caller, once per axis node) and NaN for a
+// node the file does not reach.
+void node_line(std::string& out, const ResultFile& f, int it, int ip, const std::string& p, const std::string& t) {
+  static const std::string kGap = "NaN";
+  const Row* r = f.row(it, ip);
   const int width = 4 + f.cols.n;
   for (int c = 0; c < width; ++c) {
-    std::string v;
-    if (k < f.rows.size()) {
-      v = f.rows[k].text[c];
-    } else {
-      v = c == 0 ? num(f.node_p(ip)) : c == 1 ? num(f.node_t(it)) : "NaN";
-    }
     if (c > 0) out += ' ';
-    pad(out, v, 12);
+    pad(out, r ? r->text[c] : c == 0 ? p : c == 1 ? t : kGap, 12);
   }
   out += '\n';
+}
+
+// The header's coordinates of the nodes drawn along an axis.
+std::vector<std::string> axis_text(const ResultFile& f, const std::vector<int>& nodes, bool pressure) {
+  std::vector<std::string> out;
+  out.reserve(nodes.size());
+  for (int i : nodes) out.push_back(num(pressure ? f.node_p(i) : f.node_t(i)));
+  return out;
 }
 
 void column_comment(std::string& out, const ResultFile& f) {
@@ -61,9 +66,10 @@ std::string preamble(const ResultFile& f, const std::string& what) {
   s += "# zizeriza.out: " + std::to_string(f.cols.n) + " columns after X(O), from " +
        f.cols.eos() + " (" + std::string(f.cols.family) + ");\n";
   s += "# grid of " + std::to_string(f.nt) + " temperatures x " + std::to_string(f.np) + " pressures, " +
-       std::to_string(f.rows.size()) + " rows";
-  if (static_cast<long long>(f.rows.size()) < f.nodes()) s += " of " + std::to_string(f.nodes());
+       std::to_string(f.rows) + " rows";
+  if (f.rows < f.nodes()) s += " of " + std::to_string(f.nodes());
   s += ".\n";
+  if (f.torn_line) s += "# Line " + std::to_string(f.torn_line) + " of zizeriza.out, a torn row, is left out.\n";
   s += "# Missing values (NaN, Infinity or asterisks in zizeriza.out) are written as NaN:\n";
   s += "# gnuplot leaves those nodes out and breaks lines and surfaces there. NaN is\n";
   s += "# deliberately not declared 'missing', which would join lines across the gaps.\n";
@@ -127,7 +133,13 @@ std::string scaled_decimal(long long j, int e) {
 Levels contour_levels(double lo, double hi) {
   Levels lv;
   if (!(hi > lo) || !std::isfinite(lo) || !std::isfinite(hi)) return lv;
-  const double raw = (hi - lo) / 10;
+  // A range wider than the largest double still has a tenth.
+  double raw = (hi - lo) / 10;
+  if (!std::isfinite(raw)) raw = hi / 10 - lo / 10;
+  // Too narrow a range has no level to place: below the smallest normal
+  // double, or too narrow for its values to be counted in steps.
+  if (!(raw >= std::numeric_limits<double>::min())) return lv;
+  if (std::fabs(lo) / raw > 1e15 || std::fabs(hi) / raw > 1e15) return lv;
   int k = static_cast<int>(std::floor(std::log10(raw)));
   const double m = raw / std::pow(10.0, k);
   // Step = nice·10^k, held as an integer count of 10^(k-1).
@@ -167,15 +179,18 @@ std::string gnuplot_label(std::string_view name) {
 }
 
 bool column_range(const ResultFile& f, int column, double& lo, double& hi) {
-  bool any = false;
-  for (const Row& r : f.rows) {
-    const double v = r.v[column];
-    if (!std::isfinite(v)) continue;
-    if (!any || v < lo) lo = v;
-    if (!any || v > hi) hi = v;
-    any = true;
-  }
-  return any;
+  if (column < 0 || static_cast<std::size_t>(column) >= f.stats.size()) return false;
+  const ColumnStats& s = f.stats[static_cast<std::size_t>(column)];
+  if (!s.any) return false;
+  lo = s.lo;
+  hi = s.hi;
+  return true;
+}
+
+std::string thinning_note(const AxisNodes& a, int count, const char* what) {
+  if (!a.thinned()) return "every " + std::string(what);
+  return "every " + ordinal(a.every) + " " + what + " and the last, " + std::to_string(a.index.size()) + " of " +
+         std::to_string(count);
 }
 
 std::string contour_script(const ResultFile& f, const ContourPlot& c) {
@@ -185,10 +200,16 @@ std::string contour_script(const ResultFile& f, const ContourPlot& c) {
   std::string s = preamble(f, "Contour map of column " + col + ", " + name + ", over the p-T grid.");
   s += "# Data: one block per isotherm (temperature outer, pressure inner, as in\n";
   s += "# zizeriza.out); a blank line after each block makes it a grid.\n";
+  const AxisNodes ts = thinned_axis(f.nt, f.limit), ps = thinned_axis(f.np, f.limit);
+  if (ts.thinned() || ps.thinned()) {
+    s += "# Thinned for drawing (at most " + std::to_string(f.limit) + " nodes along an axis): " +
+         thinning_note(ts, f.nt, "temperature") + ";\n# " + thinning_note(ps, f.np, "pressure") + ".\n";
+  }
   s += "$grid << EOD\n";
   column_comment(s, f);
-  for (int it = 0; it < f.nt; ++it) {
-    for (int ip = 0; ip < f.np; ++ip) node_line(s, f, it, ip);
+  const std::vector<std::string> t_text = axis_text(f, ts.index, false), p_text = axis_text(f, ps.index, true);
+  for (std::size_t i = 0; i < ts.index.size(); ++i) {
+    for (std::size_t j = 0; j < ps.index.size(); ++j) node_line(s, f, ts.index[i], ps.index[j], p_text[j], t_text[i]);
     s += "\n";
   }
   s += "EOD\n\n";
@@ -206,11 +227,15 @@ std::string contour_script(const ResultFile& f, const ContourPlot& c) {
   s += "splot $grid using 2:1:column\n";
   s += "unset table\n";
   s += "unset contour\n";
-  s += "# Labels on the contour lines: every 20th point, from the 6th. (Labels taken straight\n";
+  // Contour lines have a point per cell they cross: on a finer grid the
+  // labels are spaced out in proportion.
+  const std::size_t widest = std::max(ts.index.size(), ps.index.size());
+  const int label_every = 20 * std::max(1, static_cast<int>((widest - 1) / 50));
+  s += "# Labels on the contour lines: every " + ordinal(label_every) + " point, from the 6th. (Labels taken straight\n";
   s += "# from $contours crash gnuplot 5.4 on the second picture; a table of their own\n";
   s += "# does not.)\n";
   s += "set table $labels\n";
-  s += "plot $contours using 1:2:3 every 20::5 with table\n";
+  s += "plot $contours using 1:2:3 every " + std::to_string(label_every) + "::5 with table\n";
   s += "unset table\n";
   s += "set surface explicit  # lines along each contour only, no mesh across them\n\n";
   s += "set title " + quoted(label + " over the p-T grid (" + f.cols.eos() + ")") + "\n";
@@ -222,7 +247,12 @@ std::string contour_script(const ResultFile& f, const ContourPlot& c) {
   s += "set cbrange " + range(c.lo, c.hi) + "\n";
   s += "set cbtics " + c.levels.step + "\n";
   s += "set view map\n";
-  s += "set pm3d map interpolate 4,4\n";
+  // Four steps between nodes smooth a coarse grid; a fine one has cells enough.
+  auto steps = [&f](std::size_t nodes) {
+    return nodes < 2 ? 4 : std::clamp(f.limit / static_cast<int>(nodes - 1), 1, 4);
+  };
+  s += "set pm3d map interpolate " + std::to_string(steps(ps.index.size())) + "," +
+       std::to_string(steps(ts.index.size())) + "\n";
   s += kPalette;
   s += "set style textbox opaque noborder\n";
   s += "unset key\n\n";
@@ -242,20 +272,48 @@ std::string species_script(const ResultFile& f, const SpeciesPlot& sp) {
   const bool iso = sp.along_isobars;
   const int lines = iso ? f.np : f.nt;  // isobars or isotherms
   const int along = iso ? f.nt : f.np;  // nodes on each
+  // Every line of a grid within the limit; of a finer one the panels only.
+  // Along each, the thinned nodes.
+  const AxisNodes all_lines = thinned_axis(lines, f.limit);
+  const std::vector<int>& sets = all_lines.thinned() ? sp.panels : all_lines.index;
+  const AxisNodes points = thinned_axis(along, f.limit);
   std::string s = preamble(f, iso ? "Species mole fractions against T along each isobar."
                                   : "Species mole fractions against p along each isotherm.");
   const char* block = iso ? "$isobars" : "$isotherms";
-  s += iso ? "# Data: one data set per isobar (plot it with 'index K', K from 0), T rising.\n"
-           : "# Data: one data set per isotherm (plot it with 'index K', K from 0), p rising.\n";
+  if (!all_lines.thinned()) {
+    s += iso ? "# Data: one data set per isobar (plot it with 'index K', K from 0), T rising.\n"
+             : "# Data: one data set per isotherm (plot it with 'index K', K from 0), p rising.\n";
+  } else {
+    s += std::string("# Data: one data set per ") + (iso ? "isobar" : "isotherm") + " drawn, " +
+         std::to_string(sets.size()) + " of " + std::to_string(lines) + " (plot it with 'index K', K from 0), " +
+         (iso ? "T" : "p") + " rising.\n";
+  }
+  if (points.thinned()) {
+    s += "# Thinned for drawing (at most " + std::to_string(f.limit) + " nodes along a line): " +
+         thinning_note(points, along, iso ? "temperature" : "pressure") + ".\n";
+  }
   s += std::string(block) + " << EOD\n";
   column_comment(s, f);
-  for (int a = 0; a < lines; ++a) {
-    s += "# index " + std::to_string(a) + ": " +
-         (iso ? "p = " + num(f.node_p(a)) + " bar" : "T = " + num(f.node_t(a)) + " C") + "\n";
-    for (int b = 0; b < along; ++b) node_line(s, f, iso ? b : a, iso ? a : b);
+  const std::vector<std::string> set_text = axis_text(f, sets, iso), point_text = axis_text(f, points.index, !iso);
+  for (std::size_t k = 0; k < sets.size(); ++k) {
+    const int a = sets[k];
+    s += "# index " + std::to_string(k) + ": " + (iso ? "p = " : "T = ") + set_text[k] + (iso ? " bar" : " C") + "\n";
+    for (std::size_t j = 0; j < points.index.size(); ++j) {
+      const int b = points.index[j];
+      if (iso) {
+        node_line(s, f, b, a, set_text[k], point_text[j]);
+      } else {
+        node_line(s, f, a, b, point_text[j], set_text[k]);
+      }
+    }
     s += "\n\n";
   }
   s += "EOD\n\n";
+  // The data set of isobar (isotherm) a.
+  auto set_of = [&sets](int a) {
+    const auto at = std::lower_bound(sets.begin(), sets.end(), a);
+    return static_cast<int>(at - sets.begin());
+  };
 
   const int panels = static_cast<int>(sp.panels.size());
   const int cols = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(panels)) - 1e-9));
@@ -316,7 +374,7 @@ std::string species_script(const ResultFile& f, const SpeciesPlot& sp) {
     s += "  plot ";
     for (std::size_t k = 0; k < items.size(); ++k) {
       if (k) s += ", \\\n       ";
-      s += std::string(block) + " index " + std::to_string(a) + " using " + xcol + ":" +
+      s += std::string(block) + " index " + std::to_string(set_of(a)) + " using " + xcol + ":" +
            std::to_string(items[k].column + 1) + items[k].axes + " with linespoints " + items[k].style + " title " +
            quoted(items[k].name);
     }

@@ -27,15 +27,21 @@ std::string gnuplot_label(std::string_view name);
 // the column has no finite value.
 bool column_range(const ResultFile& f, int column, double& lo, double& hi);
 
+// How an axis is drawn, for notices: "every pressure", or "every 4th
+// pressure and the last, 251 of 1000" when it is thinned.
+std::string thinning_note(const AxisNodes& a, int count, const char* what);
+
 struct ContourPlot {
   int column = 0;  // 0-based column of zizeriza.out
   double lo = 0, hi = 0;
   Levels levels;
 };
+// The data block holds the grid thinned to at most f.limit nodes per axis.
 std::string contour_script(const ResultFile& f, const ContourPlot& c);
 
 // Species mole fractions against T along isobars (or against p along
-// isotherms), one panel per isobar, one line per species.
+// isotherms), one panel per isobar, one line per species. The data block
+// holds every isobar of a grid within the limit, else the panels' only.
 struct SpeciesPlot {
   bool along_isobars = true;
   bool log_scale = false;

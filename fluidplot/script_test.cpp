@@ -8,12 +8,18 @@
 namespace fluidplot {
 namespace {
 
+// A file of the test data, less its last rows (a run that stopped short).
 ResultFile load(const std::string& name, int drop_rows = 0) {
   std::ifstream is(std::string(FLUIDPLOT_TESTDATA) + "/" + name, std::ios::binary);
   EXPECT_TRUE(is.is_open()) << name;
-  ResultFile f = read_result_file(is);
-  f.rows.resize(f.rows.size() - drop_rows);
-  return f;
+  std::vector<std::string> lines;
+  std::string line;
+  while (std::getline(is, line)) lines.push_back(line);
+  lines.resize(lines.size() - drop_rows);
+  std::string text;
+  for (const std::string& l : lines) text += l + "\n";
+  std::istringstream in(text);
+  return read_result_file(in);
 }
 
 bool has(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
@@ -53,6 +59,10 @@ TEST(ContourLevels, NicelyRoundedAndStrictlyInside) {
       {1e-12, 5.6e-11, {"1e-11", "2e-11", "3e-11", "4e-11", "5e-11"}, "1e-11"},
       {0, 2.4e-9, {"2.5e-10", "5e-10", "7.5e-10", "1e-9", "1.25e-9", "1.5e-9", "1.75e-9", "2e-9", "2.25e-9"}, "2.5e-10"},
       {5, 5, {}, ""},
+      // Wider than the largest double; narrower than a level can be placed in.
+      {-0.9e308, 0.9e308, {"-8e307", "-6e307", "-4e307", "-2e307", "0", "2e307", "4e307", "6e307", "8e307"}, "2e307"},
+      {0, 1e-310, {}, ""},
+      {1, 1 + 4e-16, {}, ""},
   };
   for (const Case& c : cases) {
     const Levels lv = contour_levels(c.lo, c.hi);
@@ -106,7 +116,7 @@ TEST(ContourScript, ColumnAxesLabelsLevelsAndGrid) {
     for (int ip = 0; ip < 5; ++ip) {
       const std::vector<std::string> v = fields(data[1 + it * 6 + ip]);
       ASSERT_EQ(v.size(), 12u);
-      EXPECT_EQ(v, f.rows[it * 5 + ip].text);
+      EXPECT_EQ(v, f.row(it, ip)->text);
     }
     EXPECT_EQ(data[1 + it * 6 + 5], "");
   }
@@ -152,7 +162,7 @@ TEST(SpeciesScript, PanelPerIsobarLinePerSpecies) {
   ASSERT_EQ(data.size(), 1u + 5 * 16);
   for (int ip = 0; ip < 5; ++ip) {
     EXPECT_EQ(data[1 + ip * 16], "# index " + std::to_string(ip) + ": p = " + std::to_string(1000 + 2000 * ip) + " bar");
-    for (int it = 0; it < 13; ++it) EXPECT_EQ(fields(data[2 + ip * 16 + it]), f.rows[it * 5 + ip].text);
+    for (int it = 0; it < 13; ++it) EXPECT_EQ(fields(data[2 + ip * 16 + it]), f.row(it, ip)->text);
     EXPECT_EQ(data[15 + ip * 16], "");
     EXPECT_EQ(data[16 + ip * 16], "");
   }
