@@ -2,9 +2,13 @@
 // of the thermodynamic data file "new.dat".
 #include <iostream>
 
+#include "common/process.hpp"
 #include "transconv/transconv.hpp"
 
 int main() {
+  // Before any file is opened: a closed descriptor would become one of them.
+  if (const int status = common::check_standard_streams()) return status;
+  common::ignore_sigpipe();
   std::ios::sync_with_stdio(false);
   return transconv::run_transconv(std::cin, std::cout, common::WorkDir("."));
 }

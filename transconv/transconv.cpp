@@ -1,12 +1,13 @@
 #include "transconv/transconv.hpp"
 
 #include <istream>
-#include <iterator>
 #include <memory>
 #include <ostream>
 #include <sstream>
+#include <vector>
 
 #include "common/format.hpp"
+#include "common/process.hpp"
 #include "common/read.hpp"
 
 namespace transconv {
@@ -36,6 +37,46 @@ std::string fit(std::string_view text, std::size_t width) {
   common::ReadStatus st;
   st.code = common::ReadStatus::Code::EndOfInput;
   common::fatal(console, st.message());
+}
+
+bool only_of(std::string_view line, std::string_view chars) {
+  return line.find_first_not_of(chars) == std::string_view::npos;
+}
+
+// The input has no end marker: it ends where only blank lines remain. A
+// blank line followed by more text is still the name line of an entry, so
+// the lines looked at on the way are put back, of which only these matter:
+// the first three (name, abbreviation and formula are read from columns) and
+// the first after them that holds more than separators (a carriage return),
+// where the read of the entry's numbers stops. The numbers' read passes over
+// the others, so memory stays the same however many there are.
+bool next_name_line(common::LineInput& lines, std::string& line) {
+  constexpr std::string_view kBlank = " \t\r";
+  if (!lines.next(line)) return false;
+  if (!only_of(line, kBlank)) return true;
+  std::vector<std::string> held{line};
+  bool stop_held = false;
+  std::string next;
+  for (;;) {
+    if (!lines.next(next)) return false;
+    if (!only_of(next, kBlank)) break;
+    if (held.size() < 3) {
+      held.push_back(next);
+    } else if (!stop_held && !only_of(next, " \t")) {
+      held.push_back(next);
+      stop_held = true;
+    }
+  }
+  lines.put_back(std::move(next));
+  for (std::size_t k = held.size() - 1; k >= 1; --k) lines.put_back(std::move(held[k]));
+  line = std::move(held[0]);
+  return true;
+}
+
+// A notice of junk, one whole record.
+void note(common::Output& junk, std::initializer_list<common::Value> values) {
+  common::freeform(junk, values);
+  junk.mark();
 }
 
 }  // namespace
@@ -109,21 +150,20 @@ ShortFormula parse_short_formula(std::string_view raw, const ElementList& elemen
   }
 }
 
-void convert_entries(const std::string& gott, common::Output& console, common::Output& newdat,
-                     common::Output& junk) {
+Conversion convert_entries(std::istream& gott, common::Output& console, common::Output& newdat,
+                           common::Output& junk) {
   static const common::Layout kEcho("(16X, A8, A40)");
   const ElementList elements = load_element_list(kElementText);
-  std::istringstream is(gott);
-  common::LineInput lines(is);
+  common::LineInput lines(gott, common::kLineLimit);
   common::FreeFormReader reader(lines);
+  Conversion done;
+  // Both files are written in whole records from their start.
+  newdat.mark();
+  junk.mark();
   std::string line;
   for (;;) {
-    // The input has no end marker: it ends where only blank lines remain.
-    const auto pos = is.tellg();
-    if (pos < 0 || gott.find_first_not_of(" \t\r\n", static_cast<std::size_t>(pos)) == std::string::npos) {
-      return;
-    }
-    if (!lines.next(line)) return;
+    if ((done.interrupted = common::interrupted()) != 0) return done;
+    if (!next_name_line(lines, line)) return done;
     const std::string name = common::read_fixed_text(line, 1, 17);
     if (!lines.next(line)) end_of_input(console);
     const std::string abbr = fit(common::read_fixed_text(line, 1, 5), 8);
@@ -164,35 +204,67 @@ void convert_entries(const std::string& gott, common::Output& console, common::O
         double slope = 0;
         if (r[3] != 0) {
           slope = r[2] / (r[3] / 10);
-          if (slope < 0) common::freeform(junk, {abbr, " neg clap"});
-          if (i > 1) common::freeform(junk, {abbr, " >1 clap trans"});
+          if (slope < 0) note(junk, {abbr, " neg clap"});
+          if (i > 1) note(junk, {abbr, " >1 clap trans"});
         }
         const std::array<double, 10> rec = {r[1], slope, r[2], r[4], r[5], r[9], r[6], r[7], r[8], r[10]};
         datafile::write_values(newdat, rec);
       }
     }
+    newdat.mark();
+    ++done.entries;
     if (f.error != 0) common::freeform(console, {abbr, " darn it!"});
+    // A full disk ends the run now, not after the rest of a long input.
+    if (newdat.failed()) newdat.flush_or_stop();
+    if (junk.failed()) junk.flush_or_stop();
   }
 }
 
-int run_transconv(std::istream& /*in*/, std::ostream& out, const common::WorkDir& dir) {
-  common::Output console(out);
-  common::OutputFile newdat, junk;
+Conversion convert_entries(const std::string& gott, common::Output& console, common::Output& newdat,
+                           common::Output& junk) {
+  std::istringstream is(gott);
+  return convert_entries(is, console, newdat, junk);
+}
+
+namespace {
+
+int run(const common::WorkDir& dir, common::Output& console) {
+  std::vector<common::OutputFile> files;
+  common::Output* newdat = nullptr;
+  common::Output* junk = nullptr;
   int status = 0;
   try {
-    std::unique_ptr<std::istream> gott_file = dir.open_read("gott.dat");
-    if (!gott_file) common::fatal(console, "input error: cannot open gott.dat");
-    newdat = common::create_output(dir, "new.dat", console);
-    junk = common::create_output(dir, "junk", console);
-    const std::string gott{std::istreambuf_iterator<char>(*gott_file), std::istreambuf_iterator<char>()};
-    convert_entries(gott, console, *newdat.out, *junk.out);
-    newdat.out->flush_or_stop();
-    junk.out->flush_or_stop();
+    std::unique_ptr<std::istream> gott = dir.open_read("gott.dat");
+    if (!gott) common::fatal(console, "input error: cannot open gott.dat");
+    files = common::create_outputs(dir, {"new.dat", "junk"}, console);
+    newdat = files[0].out.get();
+    junk = files[1].out.get();
+    const Conversion done = convert_entries(*gott, console, *newdat, *junk);
+    newdat->flush_or_stop();
+    junk->flush_or_stop();
+    if (done.interrupted != 0) {
+      common::freeform(console, {"interrupted:", done.entries, " entries written to new.dat"});
+      status = common::interrupted_status(done.interrupted);
+    }
   } catch (const common::FatalStop& stop) {
     status = stop.status;
-    common::flush_after_stop({newdat.out.get(), junk.out.get()});
+    common::flush_after_stop({newdat, junk});
   }
-  // A console that refused its output (a full disk) lost part of the run.
+  return status;
+}
+
+}  // namespace
+
+int run_transconv(std::istream& /*in*/, std::ostream& out, const common::WorkDir& dir) {
+  common::Output console(out);
+  // The conversion is the whole run: a signal from the start on lets the
+  // entries finished so far be written whole. The files are closed before
+  // the default action comes back.
+  common::catch_interrupts();
+  int status = run(dir, console);
+  common::release_interrupts();
+  // A console that refused its output (a full disk, a closed pipe) lost part
+  // of the run.
   if (!console.flush()) status = 1;
   return status;
 }

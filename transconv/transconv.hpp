@@ -40,12 +40,25 @@ struct ShortFormula {
 ShortFormula parse_short_formula(std::string_view field, const ElementList& elements,
                                  common::Output& console);
 
-// Converts every entry of gott (the whole file) to new.dat, notices to junk.
-void convert_entries(const std::string& gott, common::Output& console, common::Output& newdat,
-                     common::Output& junk);
+struct Conversion {
+  long long entries = 0;  // entries written to new.dat
+  int interrupted = 0;    // the signal that cut the conversion short, 0 if none
+};
+
+// Converts the entries of gott to new.dat, one after the other as they are
+// read, notices to junk; each entry and each notice is marked as a complete
+// record. Between entries it stops when common::interrupted() says so, and
+// after the entry in hand when new.dat or junk refused its text (the message
+// and FatalStop).
+Conversion convert_entries(std::istream& gott, common::Output& console, common::Output& newdat,
+                           common::Output& junk);
+// The same on an input held whole in memory.
+Conversion convert_entries(const std::string& gott, common::Output& console, common::Output& newdat,
+                           common::Output& junk);
 
 // Runs the whole program on the given console and working folder; returns
-// the exit status (0 normal end, 1 fatal stop).
+// the exit status (0 normal end, 1 fatal stop, 130 or 143 when SIGINT or
+// SIGTERM stopped the conversion).
 int run_transconv(std::istream& in, std::ostream& out, const common::WorkDir& dir);
 
 }  // namespace transconv

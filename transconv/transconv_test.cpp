@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <streambuf>
+
+#include "common/process.hpp"
 
 namespace transconv {
 namespace {
@@ -204,6 +211,177 @@ TEST(Entries, NonNumericField) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(lines_of(r.console).back(), " input error: \"1/2\" is not a number");
   EXPECT_EQ(r.newdat, "");
+}
+
+TEST(Entries, BlankLinesEndTheInputOnlyWhenNothingFollows) {
+  const std::string numbers = "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16\n0\n";
+  // Blank name and tab abbreviation; the blank lines after the formula are
+  // passed over by the read of the numbers, however many there are.
+  for (int extra : {0, 1, 4, 5000}) {
+    std::string gott = "   \n\t\nsi(1)o(2)\n";
+    for (int k = 0; k < extra; ++k) gott += k % 2 ? " \t\n" : "\n";
+    const std::string text = gott + numbers + " \t\n";
+    const Outcome r = run(&text);
+    ASSERT_EQ(r.status, 0) << extra << r.console;
+    EXPECT_EQ(r.console, std::string(16, ' ') + "\t       si(1)o(2)" + std::string(31, ' ') + "\n");
+    const auto l = lines_of(r.newdat);
+    ASSERT_EQ(l.size(), 6u);
+    EXPECT_EQ(l[0], "\t        1 0 0 0                  si(1)o(2)" + std::string(31, ' '));
+    EXPECT_EQ(l[2], " 67192.28      2.000000      1.400000      6.000000      7.000000     ");
+  }
+  // A carriage return inside a blank line is not a separator: the numbers'
+  // read stops there, however far down it lies.
+  const std::string cr = "\n\n\n\n \r \n\n" + numbers;
+  const Outcome c = run(&cr);
+  EXPECT_EQ(c.status, 1);
+  EXPECT_EQ(lines_of(c.console).back(), " input error: \"\r\" is not a number");
+  // Blank lines to the end, carriage returns and all: a normal end.
+  const std::string tail = kQuartz + "\n \r\n\t\r\r\n\r\n";
+  const Outcome t = run(&tail);
+  EXPECT_EQ(t.status, 0);
+  EXPECT_EQ(lines_of(t.newdat).size(), 10u);
+}
+
+TEST(Entries, ByteOrderMarkIsNotPartOfTheFirstName) {
+  const std::string marked = "\xEF\xBB\xBF" + kQuartz;
+  const Outcome plain = run(&kQuartz);
+  const Outcome r = run(&marked);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.console, plain.console);
+  EXPECT_EQ(r.newdat, plain.newdat);
+  EXPECT_EQ(r.junk, plain.junk);
+}
+
+// Serves a text a few bytes at a time and raises a signal once the reader
+// has taken `at` bytes of it: a signal that arrives part way through.
+class SignalAt : public std::streambuf {
+ public:
+  SignalAt(std::string text, std::size_t at, int sig) : text_(std::move(text)), at_(at), sig_(sig) {}
+
+ protected:
+  int_type underflow() override {
+    if (pos_ >= at_ && !raised_) {
+      raised_ = true;
+      std::raise(sig_);
+    }
+    if (pos_ >= text_.size()) return traits_type::eof();
+    const std::size_t n = std::min<std::size_t>(7, text_.size() - pos_);
+    char* p = text_.data() + pos_;
+    setg(p, p, p + n);
+    pos_ += n;
+    return traits_type::to_int_type(*p);
+  }
+
+ private:
+  std::string text_;
+  std::size_t at_, pos_ = 0;
+  int sig_;
+  bool raised_ = false;
+};
+
+struct Converted {
+  Conversion done;
+  std::string console, newdat, junk;
+};
+
+Converted convert(std::istream& is) {
+  std::ostringstream con, nd, jk;
+  Converted c;
+  {
+    common::Output console(con), newdat(nd, "new.dat"), junk(jk, "junk");
+    c.done = convert_entries(is, console, newdat, junk);
+  }
+  c.console = con.str();
+  c.newdat = nd.str();
+  c.junk = jk.str();
+  return c;
+}
+
+TEST(Entries, SignalEndsTheConversionAfterTheEntryInHand) {
+  const std::string forsterite = "forsterite\nfo\nmg(2)si(1)o(4)\n1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16\n0\n";
+  const std::string two = kQuartz + forsterite;
+  std::istringstream whole(two);
+  const Converted want = convert(whole);
+  ASSERT_EQ(want.done.entries, 2);
+  for (int sig : {SIGINT, SIGTERM}) {
+    // The signal comes while the numbers of the second entry are read.
+    common::catch_interrupts();
+    SignalAt buf(two + kQuartz + kQuartz, kQuartz.size() + 40, sig);
+    std::istream is(&buf);
+    const Converted got = convert(is);
+    common::release_interrupts();
+    EXPECT_EQ(got.done.interrupted, sig);
+    EXPECT_EQ(got.done.entries, 2);
+    EXPECT_EQ(got.console, want.console);
+    EXPECT_EQ(got.newdat, want.newdat);
+    EXPECT_EQ(got.junk, want.junk);
+  }
+  // No signal, no stop.
+  common::catch_interrupts();
+  std::istringstream again(two);
+  EXPECT_EQ(convert(again).done.interrupted, 0);
+  common::release_interrupts();
+}
+
+TEST(Entries, RefusedDataFileStopsTheConversionAtOnce) {
+  std::string gott;
+  for (int k = 0; k < 400; ++k) gott += kQuartz;  // far more than one buffer of entries
+  std::istringstream is(gott);
+  std::ostringstream con, nd, jk;
+  nd.setstate(std::ios::badbit);
+  common::Output console(con), newdat(nd, "new.dat"), junk(jk, "junk");
+  newdat.set_console(&console);
+  EXPECT_THROW(convert_entries(is, console, newdat, junk), common::FatalStop);
+  const auto l = lines_of(con.str());
+  EXPECT_EQ(l.back(), " cannot write new.dat");
+  EXPECT_LT(l.size(), 200u);  // it did not go on to the end of the input
+}
+
+// A file size limit stops a write part way, as a full disk does.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &old_);
+    old_xfsz_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit r = old_;
+    r.rlim_cur = bytes;
+    ok_ = ::setrlimit(RLIMIT_FSIZE, &r) == 0;
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, old_xfsz_);
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  rlimit old_{};
+  void (*old_xfsz_)(int) = nullptr;
+  bool ok_ = false;
+};
+
+TEST(Entries, FullDiskLeavesWholeEntries) {
+  const Outcome one = run(&kQuartz);
+  ASSERT_EQ(one.status, 0);
+  std::string gott;
+  for (int k = 0; k < 400; ++k) gott += kQuartz;
+  Outcome r;
+  {
+    FileSizeLimit lim(100000);
+    if (!lim.ok()) GTEST_SKIP() << "cannot set a file size limit";
+    r = run(&gott);
+  }
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(lines_of(r.console).back(), " cannot write new.dat");
+  const std::size_t n = r.newdat.size() / one.newdat.size();
+  EXPECT_GT(n, 0u);
+  std::string whole, notices;
+  for (std::size_t k = 0; k < n; ++k) whole += one.newdat;
+  EXPECT_EQ(r.newdat, whole);
+  // The notices of the entries in new.dat, and whole ones of the entries
+  // converted after them, until the refusal was seen.
+  for (std::size_t k = 0; k < n; ++k) notices += one.junk;
+  EXPECT_EQ(r.junk.substr(0, notices.size()), notices);
+  EXPECT_EQ(r.junk.size() % one.junk.size(), 0u);
 }
 
 }  // namespace

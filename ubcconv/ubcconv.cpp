@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/format.hpp"
+#include "common/process.hpp"
 
 namespace ubcconv {
 
@@ -282,10 +283,13 @@ void ask_system(Converter& cv, common::LineInput& answer) {
 }
 
 void convert_bank(Converter& cv) {
+  cv.newdat.mark();  // written in whole entries from its start
   State state = State::Marker;
   bool mineral = true;
   std::string line;
-  while (state != State::End && next_line(cv, line)) {
+  while (state != State::End) {
+    if ((cv.interrupted = common::interrupted()) != 0) return;
+    if (!next_line(cv, line)) break;
     const int p = first_nonblank(line, 1, kLineWidth);
     const char c = column(line, p);
     if (state == State::Marker) {
@@ -354,6 +358,8 @@ void write_pending(Converter& cv) {
     datafile::write_values(cv.newdat,
                            std::span<const double>(e.trans_rec[static_cast<std::size_t>(j)]).subspan(1));
   }
+  cv.newdat.mark();
+  ++cv.entries;
 
   // The enthalpy stays: a phase without an "st" line uses the last one read.
   e.therm.fill(0);
@@ -363,31 +369,47 @@ void write_pending(Converter& cv) {
   e.n_trans = 0;
   e.has_dis = 0;
   e.holds_phase = false;
+  // A full disk ends the run now, not after the rest of a long bank.
+  if (cv.newdat.failed()) cv.newdat.flush_or_stop();
 }
 
 int run_ubcconv(std::istream& in, std::ostream& out, const common::WorkDir& dir) {
   common::Output console(out);
-  common::OutputFile errors, newdat;
   int status = 0;
-  try {
-    std::unique_ptr<std::istream> bank_file = dir.open_read("ubcformat");
-    if (!bank_file) common::fatal(console, "input error: cannot open ubcformat");
-    errors = common::create_output(dir, "errors", console);
-    newdat = common::create_output(dir, "new.dat", console);
+  {
+    std::vector<common::OutputFile> files;
+    common::Output* errors = nullptr;
+    common::Output* newdat = nullptr;
+    try {
+      std::unique_ptr<std::istream> bank_file = dir.open_read("ubcformat");
+      if (!bank_file) common::fatal(console, "input error: cannot open ubcformat");
+      files = common::create_outputs(dir, {"errors", "new.dat"}, console);
+      errors = files[0].out.get();
+      newdat = files[1].out.get();
 
-    common::LineInput bank(*bank_file);
-    common::LineInput answer(in);
-    Converter cv(bank, console, *newdat.out);
-    read_bank_header(cv);
-    ask_system(cv, answer);
-    convert_bank(cv);
-    newdat.out->flush_or_stop();
-    errors.out->flush_or_stop();
-  } catch (const common::FatalStop& stop) {
-    status = stop.status;
-    common::flush_after_stop({newdat.out.get(), errors.out.get()});
-  }
-  // A console that refused its output (a full disk) lost part of the run.
+      common::LineInput bank(*bank_file, common::kLineLimit);
+      common::LineInput answer(in, common::kLineLimit);
+      Converter cv(bank, console, *newdat);
+      read_bank_header(cv);
+      ask_system(cv, answer);
+      // The conversion is the long part: from here on a signal lets the
+      // entries written so far stay whole.
+      common::catch_interrupts();
+      convert_bank(cv);
+      newdat->flush_or_stop();
+      errors->flush_or_stop();
+      if (cv.interrupted != 0) {
+        common::freeform(console, {"interrupted:", cv.entries, " entries written to new.dat"});
+        status = common::interrupted_status(cv.interrupted);
+      }
+    } catch (const common::FatalStop& stop) {
+      status = stop.status;
+      common::flush_after_stop({newdat, errors});
+    }
+  }  // the files are closed before the default action comes back
+  common::release_interrupts();
+  // A console that refused its output (a full disk, a closed pipe) lost part
+  // of the run.
   if (!console.flush()) status = 1;
   return status;
 }

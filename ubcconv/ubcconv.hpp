@@ -44,21 +44,27 @@ struct Converter {
   ElementTable table;
   Amounts sys_amt{};
   PendingEntry pending;
+  long long entries = 0;  // entries written to new.dat
+  int interrupted = 0;    // the signal that cut the conversion short, 0 if none
 };
 
 // Reads the header of the data bank into the element table.
 void read_bank_header(Converter& cv);
 // Prompts for the system's elements and sets sys_amt from the answer.
 void ask_system(Converter& cv, common::LineInput& answer);
-// Reads the body of the data bank and writes the entries.
+// Reads the body of the data bank and writes the entries. Before each line it
+// stops when common::interrupted() says so; the pending phase, whose property
+// lines may go on, is then not written.
 void convert_bank(Converter& cv);
 
 // Writes out the pending entry (header, Gibbs energy check on the console,
-// composition, thermodynamic and extra records) and clears it.
+// composition, thermodynamic and extra records), marks it as a complete
+// record and clears it; stops the program when new.dat refused its text.
 void write_pending(Converter& cv);
 
 // Runs the whole program on the given console and working folder; returns
-// the exit status (0 normal end, 1 fatal stop).
+// the exit status (0 normal end, 1 fatal stop, 130 or 143 when SIGINT or
+// SIGTERM stopped the conversion).
 int run_ubcconv(std::istream& in, std::ostream& out, const common::WorkDir& dir);
 
 }  // namespace ubcconv

@@ -2,11 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <streambuf>
 #include <vector>
+
+#include "common/process.hpp"
 
 namespace ubcconv {
 namespace {
@@ -300,6 +307,142 @@ TEST(Driver, MissingBank) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.console, " input error: cannot open ubcformat\n");
   EXPECT_FALSE(r.newdat_exists);
+}
+
+TEST(Driver, ByteOrderMarkOnAnswerOrBank) {
+  const std::string bank = kHeader12 + "*mineral\nquartz   si(1)o(2)   q\n" +
+                           prop("st", {"-856288.0", "-910700.0", "41.46", "2.2688"}) + "*stop\n";
+  const std::string mark = "\xEF\xBB\xBF";
+  const Outcome plain = run(bank, "si o\n");
+  ASSERT_EQ(plain.status, 0);
+  for (const Outcome& r : {run(mark + bank, "si o\n"), run(bank, mark + "si o\n")}) {
+    EXPECT_EQ(r.status, 0) << r.console;
+    EXPECT_EQ(r.console, plain.console);
+    EXPECT_EQ(r.newdat, plain.newdat);
+  }
+}
+
+// Serves a text a few bytes at a time and raises a signal once the reader
+// has taken `at` bytes of it: a signal that arrives part way through.
+class SignalAt : public std::streambuf {
+ public:
+  SignalAt(std::string text, std::size_t at, int sig) : text_(std::move(text)), at_(at), sig_(sig) {}
+
+ protected:
+  int_type underflow() override {
+    if (pos_ >= at_ && !raised_) {
+      raised_ = true;
+      std::raise(sig_);
+    }
+    if (pos_ >= text_.size()) return traits_type::eof();
+    const std::size_t n = std::min<std::size_t>(7, text_.size() - pos_);
+    char* p = text_.data() + pos_;
+    setg(p, p, p + n);
+    pos_ += n;
+    return traits_type::to_int_type(*p);
+  }
+
+ private:
+  std::string text_;
+  std::size_t at_, pos_ = 0;
+  int sig_;
+  bool raised_ = false;
+};
+
+TEST(Driver, SignalKeepsTheEntriesWrittenAndDropsThePendingOne) {
+  const std::string quartz = "quartz   si(1)o(2)   q\n" + prop("st", {"-856288.0", "-910700.0", "41.46", "2.2688"});
+  const std::string periclase = "periclase   mg(1)o(1)   per\n" + prop("st", {"-569196.0", "-601500.0", "26.94", "1.1248"});
+  const std::string forsterite = "forsterite   mg(2)si(1)o(4)   fo\n" +
+                                 prop("st", {"-2053600.0", "-2174420.0", "94.01", "4.366"}) +
+                                 prop("c1", {"238.64", "-2001.3", "0.0", "-116240000.0", "0.0"});
+  const std::string head = kHeader12 + "*mineral\n";
+  const Outcome want = run(head + quartz + periclase + "*stop\n", "mg si o\n");
+  ASSERT_EQ(want.status, 0);
+  for (int sig : {SIGINT, SIGTERM}) {
+    // Forsterite is pending when the signal comes, its "c1" line unread.
+    const std::string bank = head + quartz + periclase + forsterite + quartz + "*stop\n";
+    const std::size_t at = bank.find("c1   ");
+    SignalAt buf(bank, at, sig);
+    std::istream bank_in(&buf);
+    common::LineInput lines(bank_in);
+    std::istringstream answer_in("mg si o\n");
+    common::LineInput answer(answer_in);
+    std::ostringstream con, nd;
+    common::Output console(con), newdat(nd, "new.dat");
+    Converter cv(lines, console, newdat);
+    read_bank_header(cv);
+    ask_system(cv, answer);
+    common::catch_interrupts();
+    convert_bank(cv);
+    common::release_interrupts();
+    newdat.flush();
+    console.flush();
+    EXPECT_EQ(cv.interrupted, sig);
+    EXPECT_EQ(cv.entries, 2);
+    EXPECT_EQ(nd.str(), want.newdat);
+    EXPECT_EQ(con.str(), want.console);
+  }
+}
+
+TEST(Driver, RefusedDataFileStopsTheConversionAtOnce) {
+  std::string bank = kHeader12 + "*mineral\n";
+  for (int k = 0; k < 2000; ++k) bank += "quartz   si(1)o(2)   q\n" + prop("st", {"-856288.0", "-910700.0", "41.46", "2.2688"});
+  std::istringstream bank_in(bank), answer_in("si o\n");
+  common::LineInput lines(bank_in), answer(answer_in);
+  std::ostringstream con, nd;
+  nd.setstate(std::ios::badbit);
+  common::Output console(con), newdat(nd, "new.dat");
+  newdat.set_console(&console);
+  Converter cv(lines, console, newdat);
+  read_bank_header(cv);
+  ask_system(cv, answer);
+  EXPECT_THROW(convert_bank(cv), common::FatalStop);
+  const auto l = lines_of(con.str());
+  EXPECT_EQ(l.back(), " cannot write new.dat");
+  EXPECT_LT(cv.entries, 1000);  // it did not go on to the end of the bank
+}
+
+// A file size limit stops a write part way, as a full disk does.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &old_);
+    old_xfsz_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit r = old_;
+    r.rlim_cur = bytes;
+    ok_ = ::setrlimit(RLIMIT_FSIZE, &r) == 0;
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, old_xfsz_);
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  rlimit old_{};
+  void (*old_xfsz_)(int) = nullptr;
+  bool ok_ = false;
+};
+
+TEST(Driver, FullDiskLeavesWholeEntries) {
+  const std::string quartz = "quartz   si(1)o(2)   q\n" + prop("st", {"-856288.0", "-910700.0", "41.46", "2.2688"});
+  const Outcome one = run(kHeader12 + "*mineral\n" + quartz + "*stop\n", "si o\n");
+  ASSERT_EQ(one.status, 0);
+  std::string bank = kHeader12 + "*mineral\n";
+  for (int k = 0; k < 2000; ++k) bank += quartz;
+  Outcome r;
+  {
+    FileSizeLimit lim(100000);
+    if (!lim.ok()) GTEST_SKIP() << "cannot set a file size limit";
+    r = run(bank, "si o\n");
+  }
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(lines_of(r.console).back(), " cannot write new.dat");
+  const std::size_t n = r.newdat.size() / one.newdat.size();
+  EXPECT_GT(n, 0u);
+  std::string whole;
+  for (std::size_t k = 0; k < n; ++k) whole += one.newdat;
+  EXPECT_EQ(r.newdat, whole);
 }
 
 }  // namespace

@@ -1,0 +1,31 @@
+// The process around a run: its standard descriptors at start-up, a console
+// on a closed pipe, and SIGINT/SIGTERM during a long phase.
+#pragma once
+
+namespace common {
+
+// Call first in main, before any file is opened: a closed standard
+// descriptor would otherwise be handed to the first file opened, and a closed
+// descriptor 1 would become a result file. For each of standard input,
+// output and error that is closed, writes "standard input is closed" (or
+// output, or error) and a line break to standard error, or to standard output
+// when standard error is the closed one; returns 1 then, else 0.
+int check_standard_streams();
+
+// A console on a closed pipe then fails its write with EPIPE, a refused
+// console like any other, instead of killing the process without a word.
+void ignore_sigpipe();
+
+// From here on SIGINT and SIGTERM only record that they arrived (with
+// SA_RESTART, so a blocking read goes on); the program looks at interrupted()
+// where a record is complete, writes what it has and stops. Clears an earlier
+// record.
+void catch_interrupts();
+// The default action again for both signals; the record is cleared.
+void release_interrupts();
+// The first of SIGINT or SIGTERM caught since catch_interrupts(), 0 if none.
+int interrupted();
+// Exit status of a run stopped by signal sig: 130 for SIGINT, 143 for SIGTERM.
+constexpr int interrupted_status(int sig) { return 128 + sig; }
+
+}  // namespace common

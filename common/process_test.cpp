@@ -1,0 +1,143 @@
+#include "common/process.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <string>
+#include <vector>
+
+namespace common {
+namespace {
+
+std::string drain(int fd) {
+  std::string s;
+  char buf[256];
+  for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) s.append(buf, static_cast<std::size_t>(n));
+  return s;
+}
+
+struct Child {
+  int status = -1;
+  std::string out, err;
+};
+
+// Runs check_standard_streams() in a child whose standard output and error
+// are pipes, after closing the descriptors given; its exit code is the result.
+Child check_with_closed(const std::vector<int>& closed) {
+  int out[2], err[2];
+  EXPECT_EQ(::pipe(out), 0);
+  EXPECT_EQ(::pipe(err), 0);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(out[1], 1);
+    ::dup2(err[1], 2);
+    for (int fd : {out[0], out[1], err[0], err[1]}) ::close(fd);
+    for (int fd : closed) ::close(fd);
+    ::_exit(check_standard_streams());
+  }
+  ::close(out[1]);
+  ::close(err[1]);
+  Child c;
+  c.out = drain(out[0]);
+  c.err = drain(err[0]);
+  ::close(out[0]);
+  ::close(err[0]);
+  int ws = 0;
+  ::waitpid(pid, &ws, 0);
+  c.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : -1;
+  return c;
+}
+
+TEST(StandardStreams, ClosedOnesAreNamedWhereTheyCanBeRead) {
+  struct Case {
+    std::vector<int> closed;
+    int status;
+    const char* out;
+    const char* err;
+  } cases[] = {
+      {{}, 0, "", ""},
+      {{0}, 1, "", "standard input is closed\n"},
+      {{1}, 1, "", "standard output is closed\n"},
+      {{2}, 1, "standard error is closed\n", ""},
+      {{0, 1}, 1, "", "standard input is closed\nstandard output is closed\n"},
+      {{1, 2}, 1, "", ""},  // nowhere to say it: the status alone
+  };
+  for (const Case& c : cases) {
+    const Child r = check_with_closed(c.closed);
+    EXPECT_EQ(r.status, c.status) << c.closed.size();
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+  }
+}
+
+TEST(StandardStreams, ClosedPipeIsAWriteErrorOnceSigpipeIsIgnored) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    int p[2];
+    if (::pipe(p) != 0) ::_exit(3);
+    ::close(p[0]);
+    ignore_sigpipe();
+    const bool epipe = ::write(p[1], "x", 1) == -1 && errno == EPIPE;
+    ::_exit(epipe ? 0 : 2);
+  }
+  int ws = 0;
+  ::waitpid(pid, &ws, 0);
+  ASSERT_TRUE(WIFEXITED(ws)) << "killed by signal " << WTERMSIG(ws);
+  EXPECT_EQ(WEXITSTATUS(ws), 0);
+}
+
+TEST(Interrupts, FirstSignalIsKeptUntilCleared) {
+  EXPECT_EQ(interrupted_status(SIGINT), 130);
+  EXPECT_EQ(interrupted_status(SIGTERM), 143);
+  catch_interrupts();
+  EXPECT_EQ(interrupted(), 0);
+  std::raise(SIGTERM);
+  EXPECT_EQ(interrupted(), SIGTERM);
+  std::raise(SIGINT);
+  EXPECT_EQ(interrupted(), SIGTERM);
+  catch_interrupts();
+  EXPECT_EQ(interrupted(), 0);
+  std::raise(SIGINT);
+  EXPECT_EQ(interrupted(), SIGINT);
+  release_interrupts();
+  EXPECT_EQ(interrupted(), 0);
+  struct sigaction sa {};
+  ::sigaction(SIGINT, nullptr, &sa);
+  EXPECT_EQ(sa.sa_handler, SIG_DFL);
+  ::sigaction(SIGTERM, nullptr, &sa);
+  EXPECT_EQ(sa.sa_handler, SIG_DFL);
+}
+
+TEST(Interrupts, BlockingReadGoesOnAfterTheSignal) {
+  int p[2];
+  ASSERT_EQ(::pipe(p), 0);
+  catch_interrupts();
+  const pid_t parent = ::getpid();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(p[0]);
+    ::usleep(100000);
+    ::kill(parent, SIGINT);
+    ::usleep(100000);
+    const bool ok = ::write(p[1], "4\n", 2) == 2;
+    ::_exit(ok ? 0 : 1);
+  }
+  ::close(p[1]);
+  char buf[8];
+  const ssize_t n = ::read(p[0], buf, sizeof buf);  // the signal arrives while this waits
+  const int err = errno;
+  ::close(p[0]);
+  int ws = 0;
+  ::waitpid(pid, &ws, 0);
+  EXPECT_EQ(n, 2) << "read failed: " << err;
+  EXPECT_EQ(interrupted(), SIGINT);
+  release_interrupts();
+}
+
+}  // namespace
+}  // namespace common
