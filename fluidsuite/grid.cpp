@@ -1,6 +1,17 @@
 #include "fluidsuite/grid.hpp"
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "fluidcalc/state/models.hpp"
 
 namespace fluidsuite {
 
@@ -29,28 +40,198 @@ Grid make_grid(double pmin, double pmax, double dp, double tmin, double tmax, do
   return g;
 }
 
-std::int64_t run_grid(Fluid& fluid, const Grid& grid, double x, const Sink& sink) {
-  if (grid.np <= 0 || grid.nt <= 0) return 0;
-  Node n;
-  Result r;
-  std::int64_t handed = 0;
-  // Both coordinates advance by repeated addition of the step.
-  double t = grid.tmin - grid.dt;
-  for (int i = 0; i < grid.nt; ++i) {
-    t = t + grid.dt;
-    double p = grid.pmin - grid.dp;
-    for (int j = 0; j < grid.np; ++j) {
-      p = p + grid.dp;
-      fluid.evaluate(p, t, x, r);
-      n.it = i;
-      n.ip = j;
-      n.index = static_cast<std::int64_t>(i) * grid.np + j;
-      n.p = p;
-      n.t = t;
-      ++handed;
-      if (!sink(n, r)) return handed;
-    }
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kTickEvery = std::chrono::milliseconds(100);
+
+// Walks the nodes in order, each coordinate the previous one plus its step
+// (temperature outer, pressure inner), as fluidcalc forms them.
+class Cursor {
+ public:
+  // At the first node: one step up from min - step.
+  explicit Cursor(const Grid& g) : g_(&g) {
+    n_.t = g.tmin - g.dt;
+    n_.t = n_.t + g.dt;
+    n_.p = g.pmin - g.dp;
+    n_.p = n_.p + g.dp;
   }
+  Cursor(const Grid& g, const Node& at) : g_(&g), n_(at) {}
+  const Node& node() const { return n_; }
+  void next() {
+    ++n_.index;
+    if (++n_.ip == g_->np) {
+      n_.ip = 0;
+      ++n_.it;
+      n_.t = n_.t + g_->dt;
+      n_.p = g_->pmin - g_->dp;
+    }
+    n_.p = n_.p + g_->dp;
+  }
+
+ private:
+  const Grid* g_;
+  Node n_;
+};
+
+// Calls tick about every kTickEvery of a run on the calling thread; looks at
+// the clock every `stride` nodes, the stride fitted to the cost of a node.
+class Ticker {
+ public:
+  explicit Ticker(const Tick& tick) : tick_(tick), last_(Clock::now()) {}
+  bool operator()(std::int64_t done) {
+    if (!tick_ || ++count_ < stride_) return true;
+    count_ = 0;
+    const auto now = Clock::now();
+    const auto since = now - last_;
+    if (since < kTickEvery / 8) stride_ = std::min<std::int64_t>(stride_ * 2, 1 << 16);
+    if (since > kTickEvery * 2 && stride_ > 1) stride_ /= 2;
+    if (since < kTickEvery) return true;
+    last_ = now;
+    return tick_(done);
+  }
+
+ private:
+  const Tick& tick_;
+  Clock::time_point last_;
+  std::int64_t count_ = 0, stride_ = 1;
+};
+
+// A range of nodes computed by one worker with a fluid of its own.
+struct Chunk {
+  Node first;
+  Node before;          // the node before `first`, for a model that remembers it
+  bool has_before = false;
+  int count = 0;
+  std::vector<Result> results;
+  bool done = false;
+};
+
+}  // namespace
+
+std::int64_t run_grid(Fluid& fluid, const Grid& grid, double x, const Sink& sink, const Tick& tick) {
+  if (grid.np <= 0 || grid.nt <= 0) return 0;
+  Result r;
+  Ticker ticker(tick);
+  const std::int64_t total = grid.nodes();
+  Cursor c(grid);
+  for (std::int64_t k = 0; k < total; ++k, c.next()) {
+    fluid.evaluate(c.node().p, c.node().t, x, r);
+    if (!sink(c.node(), r) || !ticker(k + 1)) return k + 1;
+  }
+  return total;
+}
+
+std::int64_t run_grid(const Setup& setup, const Grid& grid, double x, int jobs, const Sink& sink,
+                      const Tick& tick) {
+  if (grid.np <= 0 || grid.nt <= 0) return 0;
+  const fluidcalc::History history = fluidcalc::model_spec(setup.code()).history;
+  const std::int64_t total = grid.nodes();
+  if (jobs <= 1 || history == fluidcalc::History::Chain || total < 2) {
+    Fluid fluid(setup);
+    return run_grid(fluid, grid, x, sink, tick);
+  }
+
+  // Workers take chunks in grid order, each sized for about kChunkTime of
+  // work; the caller hands the results on in order. No worker starts a chunk
+  // more than `ahead` nodes beyond those handed on, so memory stays bounded.
+  constexpr auto kChunkTime = std::chrono::milliseconds(4);
+  constexpr int kMaxChunk = 4096;
+  const std::int64_t ahead = std::max<std::int64_t>(16384, 4LL * jobs);
+
+  std::mutex mu;
+  std::condition_variable work_cv, done_cv;
+  std::deque<std::shared_ptr<Chunk>> chunks;  // taken and not yet handed on, in grid order
+  Cursor cursor(grid);
+  Node last_taken{};
+  std::int64_t taken = 0, delivered = 0;
+  int chunk_size = 1;
+  bool stop = false;
+
+  const auto worker = [&] {
+    std::unique_lock lock(mu);
+    for (;;) {
+      work_cv.wait(lock, [&] { return stop || taken >= total || taken - delivered < ahead; });
+      if (stop || taken >= total) return;
+      auto chunk = std::make_shared<Chunk>();
+      chunk->first = cursor.node();
+      chunk->before = last_taken;
+      chunk->has_before = taken > 0;
+      chunk->count = static_cast<int>(std::min<std::int64_t>(chunk_size, total - taken));
+      for (int k = 0; k < chunk->count; ++k) {
+        last_taken = cursor.node();
+        cursor.next();
+      }
+      taken += chunk->count;
+      chunks.push_back(chunk);
+      lock.unlock();
+
+      const auto start = Clock::now();
+      Fluid fluid(setup);
+      // What the fluid did at the node before is part of this node's result.
+      if (history == fluidcalc::History::LastNode && chunk->has_before)
+        fluid.evaluate(chunk->before.p, chunk->before.t, x);
+      chunk->results.resize(chunk->count);
+      Cursor c(grid, chunk->first);
+      for (int k = 0; k < chunk->count; ++k, c.next())
+        fluid.evaluate(c.node().p, c.node().t, x, chunk->results[k]);
+      const auto took = Clock::now() - start;
+
+      lock.lock();
+      chunk->done = true;
+      if (took < kChunkTime / 2 && chunk_size < kMaxChunk) {
+        chunk_size *= 2;
+      } else if (took > kChunkTime * 4 && chunk_size > 1) {
+        chunk_size /= 2;
+      }
+      done_cv.notify_all();
+    }
+  };
+
+  std::vector<std::thread> pool;
+  pool.reserve(jobs);
+  for (int w = 0; w < jobs; ++w) pool.emplace_back(worker);
+
+  std::int64_t handed = 0;
+  bool ended = false;
+  auto last_tick = Clock::now();
+  const auto ticked = [&] {
+    if (!tick || Clock::now() - last_tick < kTickEvery) return true;
+    last_tick = Clock::now();
+    return tick(handed);
+  };
+  while (!ended && handed < total) {
+    std::shared_ptr<Chunk> chunk;
+    {
+      std::unique_lock lock(mu);
+      while (!ended && (chunks.empty() || !chunks.front()->done)) {
+        done_cv.wait_for(lock, kTickEvery);
+        lock.unlock();
+        ended = !ticked();
+        lock.lock();
+      }
+      if (ended) break;
+      chunk = std::move(chunks.front());
+      chunks.pop_front();
+    }
+    Cursor c(grid, chunk->first);
+    for (int k = 0; k < chunk->count && !ended; ++k, c.next()) {
+      ++handed;
+      ended = !sink(c.node(), chunk->results[k]);
+    }
+    {
+      std::lock_guard lock(mu);
+      delivered = handed;
+    }
+    work_cv.notify_all();
+    if (!ended) ended = !ticked();
+  }
+  {
+    std::lock_guard lock(mu);
+    stop = true;
+  }
+  work_cv.notify_all();
+  for (std::thread& th : pool) th.join();
   return handed;
 }
 

@@ -40,9 +40,22 @@ struct Node {
 
 // Called for each node in grid order; false ends the run.
 using Sink = std::function<bool(const Node&, const Result&)>;
+// Called on the calling thread about ten times a second while a grid runs,
+// with the number of nodes handed to the sink so far; false ends the run.
+using Tick = std::function<bool(std::int64_t done)>;
 
 // Evaluates `fluid` at every node in order, with the composition variable x.
 // Returns the number of nodes handed to the sink.
-std::int64_t run_grid(Fluid& fluid, const Grid& grid, double x, const Sink& sink);
+std::int64_t run_grid(Fluid& fluid, const Grid& grid, double x, const Sink& sink,
+                      const Tick& tick = {});
+
+// The same grid computed on `jobs` worker threads, each with fluids of its
+// own made from `setup`, the results handed to `sink` in grid order on the
+// calling thread: exactly what one Fluid gives at every node in turn. A model
+// whose nodes depend on every node before (codes 10 and 11) runs in order on
+// the calling thread; one that remembers what the node before it did (code 4)
+// has each worker's fluid go through that node first.
+std::int64_t run_grid(const Setup& setup, const Grid& grid, double x, int jobs, const Sink& sink,
+                      const Tick& tick = {});
 
 }  // namespace fluidsuite

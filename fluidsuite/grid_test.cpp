@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <limits>
+#include <random>
+#include <string>
 #include <vector>
+
+#include "fluidsuite/models.hpp"
 
 namespace fluidsuite {
 namespace {
@@ -85,6 +90,156 @@ TEST(RunGrid, NodesInFileOrderByRepeatedAddition) {
   EXPECT_EQ(run_grid(fluid, make_grid(1000, 500, 100, 600, 700, 100), 0.5,
                      [](const Node&, const Result&) { return true; }),
             0);
+}
+
+// Every code with choices that reach its main paths.
+struct CodeCase {
+  int code;
+  Choices choices;
+  double x;
+};
+
+std::vector<CodeCase> every_code() {
+  std::vector<CodeCase> v;
+  for (int code = 0; code < 24; ++code) {
+    if (code == 14) continue;
+    Choices c;
+    double x = 0.3;
+    switch (code) {
+      case 4: x = 0.5; break;  // reset to pure CO2, warned once
+      case 7: break;
+      case 8: c.buffer = 1; c.offset = -2; x = 1; break;
+      case 9: x = 1; break;
+      case 10: case 11: x = 1.0 / 3.0; break;  // evalxh fails at low T: rows from the node before
+      case 12: c.sulphur_buffer = 3; c.log_fs2 = -2; break;
+      case 17: c.sulphur_buffer = 2; c.fe_s = 0.9; break;
+      case 19: c.sulphur_buffer = 3; c.log_fs2 = -2; c.xs = 0.1; break;
+      case 20: c.xc = 0.05; break;
+      default: break;
+    }
+    v.push_back({code, c, x});
+  }
+  return v;
+}
+
+// A grid over which a code is quick enough, low temperatures included.
+Grid grid_for(int code, double scale) {
+  const bool slow = code == 4 || code == 19 || code == 20 || code == 21;
+  const int n = slow ? 3 : static_cast<int>(12 * scale);
+  const double tmin = code == 4 ? 320 : 290;  // CO2 by Bottinga & Richet stops near its critical point
+  return make_grid(300, 300 + 29000.0 * (n - 1) / n, 29000.0 / n, tmin, tmin + 1100.0 * (n - 1) / n,
+                   1100.0 / n);
+}
+
+bool same(const Result& a, const Result& b) {
+  if (a.status != b.status || a.message_code != b.message_code) return false;
+  if (std::memcmp(&a.y, &b.y, sizeof a.y) || std::memcmp(&a.ln_f, &b.ln_f, sizeof a.ln_f) ||
+      std::memcmp(&a.phi, &b.phi, sizeof a.phi) || std::memcmp(&a.row, &b.row, sizeof a.row))
+    return false;
+  const double av[] = {a.v_cm3_per_mol, a.ln_fo2, a.ln_fs2, a.x_o};
+  const double bv[] = {b.v_cm3_per_mol, b.ln_fo2, b.ln_fs2, b.x_o};
+  if (std::memcmp(av, bv, sizeof av)) return false;
+  if (a.notices.size() != b.notices.size()) return false;
+  for (std::size_t k = 0; k < a.notices.size(); ++k)
+    if (a.notices[k].text != b.notices[k].text || a.notices[k].code != b.notices[k].code) return false;
+  return true;
+}
+
+std::vector<Result> collect_sequential(const fluidsuite::Setup& s, const Grid& g, double x) {
+  std::vector<Result> out;
+  Fluid fluid(s);
+  run_grid(fluid, g, x, [&](const Node&, const Result& r) {
+    out.push_back(r);
+    return true;
+  });
+  return out;
+}
+
+// The grid on eight threads hands on, in order, what one fluid gives node by
+// node: every value and notice, for every code, warnings, stops and NaN rows
+// included.
+TEST(RunGrid, EightThreadsGiveTheSequentialResults) {
+  for (const CodeCase& c : every_code()) {
+    const fluidsuite::Setup s(c.code, c.choices);
+    const Grid g = grid_for(c.code, 1);
+    const std::vector<Result> seq = collect_sequential(s, g, c.x);
+    std::vector<Result> par;
+    std::vector<std::int64_t> order;
+    const auto n = run_grid(s, g, c.x, 8, [&](const Node& node, const Result& r) {
+      order.push_back(node.index);
+      par.push_back(r);
+      return r.status != Status::stopped;  // as fluidcalc ends its run
+    });
+    ASSERT_EQ(n, static_cast<std::int64_t>(par.size())) << c.code;
+    int notices = 0, failed = 0;
+    for (std::size_t k = 0; k < par.size(); ++k) {
+      EXPECT_EQ(order[k], static_cast<std::int64_t>(k)) << c.code;
+      EXPECT_TRUE(same(par[k], seq[k])) << "code " << c.code << " node " << k;
+      notices += !seq[k].notices.empty();
+      failed += !seq[k].ok();
+    }
+    if (par.back().status != Status::stopped) {
+      EXPECT_EQ(par.size(), seq.size()) << c.code;
+    }
+    RecordProperty("code" + std::to_string(c.code),
+                   std::to_string(notices) + " with notices, " + std::to_string(failed) + " failed");
+  }
+}
+
+// What a model's result depends on besides the node, shown rather than
+// assumed: for every code but 4, 10 and 11 a fresh fluid at each node gives
+// what one fluid gives in turn; code 4 needs the node before, and codes 10
+// and 11 every node before.
+TEST(RunGrid, HistoryOfEachModel) {
+  for (const CodeCase& c : every_code()) {
+    const fluidsuite::Setup s(c.code, c.choices);
+    const Grid g = grid_for(c.code, 1);
+    const std::vector<Result> seq = collect_sequential(s, g, c.x);
+    bool fresh_same = true, primed_same = true;
+    std::vector<Node> nodes;
+    Fluid walker(s);
+    run_grid(walker, g, c.x, [&](const Node& n, const Result&) {
+      nodes.push_back(n);
+      return true;
+    });
+    for (std::size_t k = 0; k < nodes.size(); ++k) {
+      Fluid fresh(s);
+      fresh_same = fresh_same && same(fresh.evaluate(nodes[k].p, nodes[k].t, c.x), seq[k]);
+      Fluid primed(s);
+      if (k > 0) primed.evaluate(nodes[k - 1].p, nodes[k - 1].t, c.x);
+      primed_same = primed_same && same(primed.evaluate(nodes[k].p, nodes[k].t, c.x), seq[k]);
+    }
+    if (c.code == 4) {
+      EXPECT_FALSE(fresh_same);  // each fresh fluid says again that it resets X(CO2)
+      EXPECT_TRUE(primed_same);
+    } else if (c.code == 10 || c.code == 11) {
+      EXPECT_FALSE(primed_same) << c.code;  // a run of failed nodes reaches further back
+    } else {
+      EXPECT_TRUE(fresh_same) << c.code;
+    }
+  }
+}
+
+// The sink and the tick end a parallel run as they end a sequential one.
+TEST(RunGrid, ParallelRunEndsWhenAsked) {
+  const fluidsuite::Setup s(0);
+  const Grid g = make_grid(100, 20000, 1, 500, 1000, 100);
+  std::int64_t seen = 0;
+  EXPECT_EQ(run_grid(s, g, 0.5, 8, [&](const Node& n, const Result&) {
+              EXPECT_EQ(n.index, seen);
+              return ++seen < 5000;
+            }),
+            5000);
+  int ticks = 0;
+  const Grid slow = make_grid(100, 30000, 100, 500, 1500, 1);  // Haar water: a few seconds of work
+  const auto n = run_grid(
+      fluidsuite::Setup(6), slow, 0.5, 4, [](const Node&, const Result&) { return true; },
+      [&](std::int64_t done) {
+        EXPECT_GE(done, 0);
+        return ++ticks < 2;
+      });
+  EXPECT_LT(n, slow.nodes());
+  EXPECT_EQ(ticks, 2);
 }
 
 }  // namespace

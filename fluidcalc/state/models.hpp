@@ -48,6 +48,13 @@ enum class Kind {
   None,        // no model (code 14)
 };
 
+// What a model's result at a node depends on besides that node.
+enum class History {
+  None,      // nothing: any fluid gives the same result
+  LastNode,  // what the fluid did at the node before (code 4's composition reset)
+  Chain,     // every node before (codes 10, 11: a failed node shows the node before)
+};
+
 struct ModelSpec {
   int code;
   std::string_view menu;    // menu text, 56 characters blank-padded
@@ -63,6 +70,7 @@ struct ModelSpec {
   bool lnfo2;               // computes ln f(O2)
   bool lnfs2;               // computes f(S2) from a sulphur buffer
   bool keeps_fractions;     // a failed call shows the fractions the call before left
+  History history;
   bool leaves_phi;          // an H2O-CO2 model that leaves phi of H2O and CO2 in phi_sp
   std::string_view composition;  // "X(CO2)", "X(O)", "X(H2)" or "" (none)
   std::string_view citation;
