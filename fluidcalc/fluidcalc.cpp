@@ -1,15 +1,24 @@
 #include "fluidcalc/fluidcalc.hpp"
 
-#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <istream>
-#include <optional>
+#include <memory>
 #include <ostream>
+#include <sstream>
 #include <string>
 
 #include "common/format.hpp"
+#include "common/process.hpp"
 #include "fluidsuite/fluid.hpp"
+#include "fluidsuite/models.hpp"
 
+#include "fluidcalc/cli.hpp"
+#include "fluidcalc/formats.hpp"
+#include "fluidcalc/jobs.hpp"
 #include "fluidcalc/messages.hpp"
+#include "fluidcalc/progress.hpp"
 #include "fluidcalc/state/columns.hpp"
 
 namespace fluidcalc {
@@ -57,17 +66,161 @@ fluidsuite::ModelSettings model_settings(const BufferSettings& b) {
   return s;
 }
 
+RunInfo info_of(const Run& run) {
+  return {run.answers.eos_code, model_settings(run.answers.buf), run.grid, run.x};
+}
+
+// Where the grid's text goes.
+struct Sinks {
+  RowWriter& writer;          // the result file
+  common::Output& data;       // the result file's output
+  std::string data_name;      // its name, for the interrupted notice
+  common::Output* rows;       // the rows in fluidcalc's layout on the console, or none
+  common::Output& notices;    // each node's notices
+  common::Output& console;    // the interrupted notice
+  bool classic;               // fluidcalc's own layout: a model's stop ends the run
+};
+
+// Runs the grid and writes it; returns the exit status.
+int execute(const Run& run, Sinks& out, int jobs, Progress* progress) {
+  const int code = run.answers.eos_code;
+  const fluidsuite::Grid& g = run.grid;
+  if (code == 14) {
+    // No model: the first node stops the run, as the dispatcher has it.
+    const double x = run.x > 1 ? 1 : run.x < 0 ? 0 : run.x;
+    out.notices.write(error_text(999, x, 0, "NOGGY"));
+    throw common::FatalStop{};
+  }
+  const fluidsuite::Setup setup = fluidsuite::Setup::from_settings(code, model_settings(run.answers.buf));
+
+  using Clock = std::chrono::steady_clock;
+  auto last_flush = Clock::now();
+  std::int64_t rows = 0;
+  bool stopped = false, console_lost = false;
+  const bool need_classic = out.rows || out.classic;
+  std::string line;
+  line.reserve(256);
+  const auto console_failed = [&] { return (out.rows && out.rows->failed()) || out.notices.failed(); };
+
+  const auto sink = [&](const fluidsuite::Node& node, const fluidsuite::Result& r) {
+    if (progress && progress->visible()) progress->erase();
+    for (const fluidsuite::Notice& n : r.notices)
+      if (n.console) out.notices.write(n.text);
+    if (r.status == fluidsuite::Status::stopped && out.classic) {
+      stopped = true;
+      return false;
+    }
+    line.clear();
+    if (need_classic) classic_row(line, node, r);
+    if (out.rows) out.rows->write(line);
+    out.writer.row(node, r, line);
+    ++rows;
+    if (out.data.failed()) out.data.flush_or_stop();  // a full disk: stop, do not compute on
+    if (console_failed()) {
+      console_lost = true;
+      return false;
+    }
+    return common::interrupted() == 0;
+  };
+  const auto tick = [&](std::int64_t done) {
+    if (common::interrupted() != 0) return false;
+    // The rows finished so far reach the file (and the console) once a second.
+    if (Clock::now() - last_flush >= std::chrono::seconds(1)) {
+      last_flush = Clock::now();
+      if (progress) progress->erase();
+      if (!out.data.flush()) out.data.flush_or_stop();
+      if (out.rows) out.rows->flush();
+      if (&out.notices != out.rows) out.notices.flush();
+      if (console_failed()) {
+        console_lost = true;
+        return false;
+      }
+    }
+    if (progress) progress->update(done);
+    return true;
+  };
+
+  common::catch_interrupts();
+  fluidsuite::run_grid(setup, g, run.x, jobs, sink, tick);
+  const int signal = common::interrupted();
+  common::release_interrupts();
+  if (progress) progress->erase();
+  if (stopped) throw common::FatalStop{};
+  out.writer.end();
+  if (console_lost) return 1;
+  if (signal != 0) {
+    out.data.flush_or_stop();
+    if (out.rows) out.rows->flush();
+    common::freeform(out.console, {"interrupted: ", static_cast<long long>(rows), " of ",
+                                   static_cast<long long>(g.nodes()), " rows written to " + out.data_name});
+    return common::interrupted_status(signal);
+  }
+  return 0;
+}
+
+// The last line of a text, with its line break.
+std::string last_line(const std::string& text) {
+  if (text.empty()) return text;
+  const std::size_t end = text.back() == '\n' ? text.size() - 1 : text.size();
+  const std::size_t start = text.rfind('\n', end == 0 ? 0 : end - 1);
+  return text.substr(start == std::string::npos ? 0 : start + 1);
+}
+
+void list_models(std::ostream& out) {
+  for (const fluidsuite::ModelInfo& m : fluidsuite::models()) {
+    char head[16];
+    std::snprintf(head, sizeof head, "%3d  %-7s", m.code, m.composition.empty() ? "-" : std::string(m.composition).c_str());
+    out << head << m.name;
+    if (!m.choices.empty()) {
+      out << "  [";
+      for (std::size_t k = 0; k < m.choices.size(); ++k) {
+        std::string flag(m.choices[k]);
+        for (char& ch : flag) ch = ch == '_' ? '-' : ch;
+        out << (k ? " --" : "--") << flag;
+      }
+      out << "]";
+    }
+    out << '\n';
+  }
+}
+
+// The flag name of a choice in a Setup's message.
+std::string as_flags(std::string message) {
+  static constexpr std::pair<std::string_view, std::string_view> kNames[] = {
+      {"buffer_equation", "--buffer-equation"}, {"sulphur_buffer", "--sulphur-buffer"},
+      {"graphite_activity", "--graphite-activity"}, {"log_fs2", "--log-fs2"}, {"fe_s", "--fe-s"},
+      {"ln_fo2", "--fo2"}};
+  for (const auto& [name, flag] : kNames) {
+    for (std::size_t at = message.find(name); at != std::string::npos; at = message.find(name, at + flag.size()))
+      message.replace(at, name.size(), flag);
+  }
+  for (std::string_view plain : {"buffer", "fo2", "offset", "dependent", "xs", "xc"}) {
+    const std::string word = std::string(plain);
+    if (message.compare(0, word.size() + 1, word + " ") == 0) message = "--" + message;
+  }
+  return message;
+}
+
+// A path the user gave, relative to the working folder unless absolute.
+std::string in_folder(const common::WorkDir& dir, const std::string& path) {
+  return !path.empty() && path[0] == '/' ? path : dir.path(path);
+}
+
+// The folder and the name of a file's path.
+std::pair<std::string, std::string> split_path(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return {".", path};
+  return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+}
+
 }  // namespace
 
-bool prepare_run(Console& io, common::Output& file, Run& run) {
+bool ask_run(Console& io, Run& run) {
   common::Output& console = io.out;
   Answers& a = run.answers;
   common::freeform(console, {"Output will be written to file zizeriza.out"});
-
   rfluid(a, io);
-  const ModelSpec& m = model_spec(a.eos_code);
-  announce_columns(console, m);
-
+  announce_columns(console, model_spec(a.eos_code));
   int pt_prompt_done = 0;
   if (!conditions_prompt(a, io, pt_prompt_done)) return false;  // zero pressure: quit
 
@@ -78,77 +231,169 @@ bool prepare_run(Console& io, common::Output& file, Run& run) {
   common::freeform(console, {"enter tmin, tmax, dt"});
   console.flush();
   io.in.read_or_stop(console, {&tmin, &tmax, &dt});
-
   run.grid = fluidsuite::make_grid(pmin, pmax, dp, tmin, tmax, dt);
-  const fluidsuite::Grid& g = run.grid;
-  common::freeform(file, {m.n});
-  common::freeform(file, {g.dt, g.dp, g.tmin, g.pmin});
-  common::freeform(file, {g.nt, g.np});
+  return true;
+}
 
-  // One notice per fault, the temperature axis's first.
-  const std::string_view t_notice = axis_notice(g.t_fault), p_notice = axis_notice(g.p_fault);
-  if (!t_notice.empty()) common::freeform(console, {t_notice});
-  if (!p_notice.empty() && p_notice != t_notice) common::freeform(console, {p_notice});
-  return g.nt > 0 && g.np > 0;
+void grid_notices(common::Output& console, const fluidsuite::Grid& g) {
+  const std::string_view t = axis_notice(g.t_fault), p = axis_notice(g.p_fault);
+  if (!t.empty()) common::freeform(console, {t});
+  if (!p.empty() && p != t) common::freeform(console, {p});
+}
+
+bool prepare_run(Console& io, common::Output& file, Run& run) {
+  if (!ask_run(io, run)) return false;
+  const RunInfo info = info_of(run);
+  make_writer(Format::Zizeriza, file, info)->begin();
+  grid_notices(io.out, run.grid);
+  return run.grid.nodes() > 0;
 }
 
 void run_grid(const Run& run, common::Output& console, common::Output& file) {
-  static const common::Layout kRow("(20(G12.6,1X))");
-  const Answers& a = run.answers;
-  if (a.eos_code == 14) {
-    // No model: the first node stops the run, as the dispatcher has it.
-    const double x = run.x > 1 ? 1 : run.x < 0 ? 0 : run.x;
-    console.write(error_text(999, x, 0, "NOGGY"));
-    throw common::FatalStop{};
-  }
-  fluidsuite::Fluid fluid(fluidsuite::Setup::from_settings(a.eos_code, model_settings(a.buf)));
-
-  common::Value row[16] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0,
-                           0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
-  const int n = model_spec(a.eos_code).n;
-  const std::span<const common::Value> values(row, static_cast<std::size_t>(4 + n));
-  std::string line;  // one row, formatted once for both outputs
-  line.reserve(256);
-  fluidsuite::run_grid(fluid, run.grid, run.x, [&](const fluidsuite::Node& node, const fluidsuite::Result& r) {
-    for (const fluidsuite::Notice& notice : r.notices)
-      if (notice.console) console.write(notice.text);
-    if (r.status == fluidsuite::Status::stopped) throw common::FatalStop{};
-    row[0] = node.p;
-    row[1] = node.t - sp(273.15f);
-    row[2] = r.row.ln_fo2;
-    row[3] = r.row.x_o;
-    for (int k = 0; k < n; ++k) row[4 + k] = r.row.y[k];
-    // The same bytes go to both: formatted once.
-    line.clear();
-    kRow.write(line, values);
-    console.write(line);
-    file.write(line);
-    if (file.failed()) file.flush_or_stop();  // a full disk: stop, do not compute on
-    return true;
-  });
+  const RunInfo info = info_of(run);
+  const std::unique_ptr<RowWriter> writer = make_writer(Format::Zizeriza, file, info);
+  Sinks out{*writer, file, std::string(kResultFile), &console, console, console, true};
+  execute(run, out, 1, nullptr);
 }
 
-int run_fluidcalc(std::istream& in, std::ostream& out, const common::WorkDir& dir) {
+int run_fluidcalc(std::span<const std::string> args, std::istream& in, std::ostream& out,
+                  std::ostream& err, const common::WorkDir& dir, const Environment& env) {
+  Options o;
+  int jobs = env.cores;
+  try {
+    o = parse_args(args);
+    if (!o.jobs && env.jobs) {
+      const std::optional<int> j = parse_jobs(*env.jobs);
+      if (!j) throw UsageError{"fluidcalc: FLUIDCALC_JOBS takes a whole number from 1 to 4096, not \"" + *env.jobs + "\""};
+      jobs = *j;
+    }
+    if (o.jobs) jobs = *o.jobs;
+  } catch (const UsageError& e) {
+    err << e.message << '\n' << usage_line() << '\n';
+    return 2;
+  }
+  if (o.mode == Options::Mode::Help) {
+    out << help_text();
+    return out ? 0 : 1;
+  }
+  if (o.mode == Options::Mode::ListModels) {
+    list_models(out);
+    out.flush();
+    return out ? 0 : 1;
+  }
+
+  Run run;
+  std::unique_ptr<std::istream> answers;
+  if (o.mode == Options::Mode::Answers) {
+    answers = std::make_unique<std::ifstream>(in_folder(dir, o.answers), std::ios::binary);
+    if (!*answers) {
+      err << "fluidcalc: --answers cannot open " << o.answers << '\n' << usage_line() << '\n';
+      return 2;
+    }
+  } else if (o.mode == Options::Mode::Flags) {
+    try {
+      const fluidsuite::Setup setup(*o.code, o.choices);
+      const fluidsuite::ModelInfo& info = fluidsuite::model(model_spec(setup.code()).code);
+      const AxisRange& p = *o.p;
+      const AxisRange& t = *o.t;
+      run.grid = fluidsuite::make_grid(p.min, p.max, p.step, t.min, t.max, t.step);
+      for (const auto& [flag, fault] : {std::pair{"--p", run.grid.p_fault}, std::pair{"--t", run.grid.t_fault}}) {
+        using Fault = fluidsuite::AxisCount::Fault;
+        if (fault == Fault::no_nodes)
+          throw UsageError{std::string("fluidcalc: ") + flag + " has no nodes: the step must be positive and MAX not below MIN"};
+        if (fault == Fault::not_positive)
+          throw UsageError{std::string("fluidcalc: ") + flag + " has no nodes: " + (flag[2] == 'p' ? "pressures" : "temperatures") + " must be above 0"};
+        if (fault == Fault::too_many)
+          throw UsageError{std::string("fluidcalc: ") + flag + " has too many nodes: at most 2147483647"};
+      }
+      if (!o.x && !info.composition.empty())
+        throw UsageError{"fluidcalc: --x is needed: EoS code " + std::to_string(setup.code()) + " takes " +
+                         std::string(info.composition)};
+      run.x = o.x.value_or(1);
+      const fluidsuite::ModelSettings& s = setup.settings();
+      run.answers.eos_code = setup.code();
+      run.answers.buf.buf_choice = s.buffer_choice;
+      run.answers.buf.buf_param = s.buffer_parameter;
+      run.answers.buf.xaux = s.auxiliary;
+      run.answers.buf.dep_h2_o2 = s.dependent_h2_o2 ? 1 : 0;
+      for (int k = 0; k < 5; ++k) run.answers.buf.buf_coef[k + 1] = s.buffer_equation[k];
+    } catch (const fluidsuite::Error& e) {
+      err << "fluidcalc: " << as_flags(e.what()) << '\n' << usage_line() << '\n';
+      return 2;
+    } catch (const UsageError& e) {
+      err << e.message << '\n' << usage_line() << '\n';
+      return 2;
+    }
+  }
+
+  // The data go to standard output for CSV and JSON without -o: the console
+  // then shows no rows and the notices go to standard error.
+  const bool dialogue = o.mode == Options::Mode::Dialogue;
+  const bool data_on_stdout = o.format != Format::Zizeriza && !o.output;
   common::Output console(out);
+  common::Output errors(err);
+  std::ostringstream hidden;
+  common::Output hidden_console(hidden);
   common::OutputFile file;
-  common::LineInput lines(in);
+  common::LineInput lines(answers ? *answers : in);
   common::FreeFormReader reader(lines);
-  Console io{reader, console};
+  Console io{reader, dialogue ? console : hidden_console};
+  std::unique_ptr<Progress> progress;
 
   int status = 0;
   try {
-    file = common::create_output(dir, kResultFile, console);
-    Run run;
-    if (prepare_run(io, *file.out, run)) run_grid(run, console, *file.out);
-    file.out->flush_or_stop();  // reports a file that lost output
+    common::Output* data = &console;
+    std::string data_name = "standard output";
+    if (!data_on_stdout) {
+      const std::string path = o.output.value_or(std::string(kResultFile));
+      const auto [folder, name] = o.output ? split_path(in_folder(dir, path)) : std::pair{std::string(), path};
+      file = common::create_output(o.output ? common::WorkDir(folder) : dir, name, console);
+      data = file.out.get();
+      data_name = o.output ? path : std::string(kResultFile);
+    }
+    bool go = true;
+    if (o.mode != Options::Mode::Flags) {
+      try {
+        go = ask_run(io, run);
+      } catch (const common::FatalStop&) {
+        // Without the prompts on show, the message that ended the answers.
+        if (!dialogue) console.write(last_line(hidden.str()));
+        throw;
+      }
+    }
+    if (go) {
+      const RunInfo info = info_of(run);
+      const std::unique_ptr<RowWriter> writer = make_writer(o.format, *data, info);
+      writer->begin();
+      data->flush_or_stop();  // the header is on disk before the first node
+      common::Output& notices = data_on_stdout ? errors : console;
+      grid_notices(notices, run.grid);
+      if (run.grid.nodes() > 0) {
+        progress = std::make_unique<Progress>(err, env.stderr_terminal, run.grid.nodes());
+        common::Output* rows = o.quiet || data_on_stdout ? nullptr : &console;
+        Sinks sinks{*writer, *data, data_name, rows, notices, data_on_stdout ? errors : console,
+                    o.format == Format::Zizeriza};
+        status = execute(run, sinks, jobs, progress.get());
+      } else {
+        writer->end();
+      }
+    }
+    if (file.out) file.out->flush_or_stop();  // reports a file that lost output
   } catch (const common::FatalStop& stop) {
     // Keep the rows written so far; say so when even they were lost.
     status = stop.status;
     common::flush_after_stop({file.out.get()});
   }
-  // A console that refused its output (a full disk) lost part of the run.
-  if (!console.flush()) status = 1;
+  progress.reset();
+  // A console that refused its output (a full disk, a closed pipe) lost part of the run.
+  if (!console.flush() && status == 0) status = 1;
+  if (!errors.flush() && status == 0) status = 1;
   return status;
+}
+
+int run_fluidcalc(std::istream& in, std::ostream& out, const common::WorkDir& dir) {
+  std::ostringstream err;
+  return run_fluidcalc({}, in, out, err, dir, Environment{});
 }
 
 }  // namespace fluidcalc

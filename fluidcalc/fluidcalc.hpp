@@ -1,8 +1,12 @@
-// The fluidcalc program: dialogue, conditions and grid prompts, grid loop,
-// rows to the console and to "zizeriza.out".
+// The fluidcalc program: the dialogue (or a script of its answers, or the
+// command line), the grid computed on worker threads and written in grid
+// order, rows to the console and to "zizeriza.out" (or a CSV or JSON file).
 #pragma once
 
 #include <iosfwd>
+#include <optional>
+#include <span>
+#include <string>
 
 #include "common/io.hpp"
 #include "common/read.hpp"
@@ -13,8 +17,18 @@
 
 namespace fluidcalc {
 
-// Runs the whole program on the given console and working folder; returns
-// the exit status (0 normal end, 1 fatal stop).
+// What the process around the program provides.
+struct Environment {
+  std::optional<std::string> jobs;  // FLUIDCALC_JOBS
+  int cores = 1;                    // the processors this process may use
+  bool stderr_terminal = false;     // whether a progress bar may be drawn
+};
+
+// Runs the program with the arguments after its name; returns the exit
+// status (0 normal end, 1 fatal stop, 2 bad command line, 130/143 interrupted).
+int run_fluidcalc(std::span<const std::string> args, std::istream& in, std::ostream& out,
+                  std::ostream& err, const common::WorkDir& dir, const Environment& env);
+// The dialogue on one thread: what `fluidcalc` without arguments does.
 int run_fluidcalc(std::istream& in, std::ostream& out, const common::WorkDir& dir);
 
 // A run as the dialogue and the prompts set it up.
@@ -24,14 +38,19 @@ struct Run {
   double x = 0;  // the composition variable of the grid prompt
 };
 
-// The dialogue, the conditions prompt and the grid prompts, then the three
-// header records of the result file. False when there is no grid to run: a
-// zero pressure at the conditions prompt, or an axis without nodes.
+// The dialogue, the conditions prompt and the grid prompts. False when a
+// pressure of 0 at the conditions prompt asks to quit.
+bool ask_run(Console& io, Run& run);
+
+// The notices of a grid without nodes, the temperature axis's first.
+void grid_notices(common::Output& console, const fluidsuite::Grid& g);
+
+// The dialogue and the prompts, then the three header records of the result
+// file and the grid's notices. False when there is no grid to run.
 bool prepare_run(Console& io, common::Output& file, Run& run);
 
-// The grid loop, temperature outer and pressure inner, each advanced by
-// repeated addition of its step; one row per node to the console and the
-// file, the node's notices before it. A model's stop ends the run (FatalStop).
+// The grid loop on one thread: one row per node to the console and the file,
+// the node's notices before it. A model's stop ends the run (FatalStop).
 void run_grid(const Run& run, common::Output& console, common::Output& file);
 
 }  // namespace fluidcalc

@@ -25,14 +25,15 @@ ModelInfo info(const fc::ModelSpec& m) {
   i.composition = m.composition;
   for (int k = 0; k < m.n; ++k)
     if (m.column[k] != 0) i.columns.push_back(static_cast<Species>(m.column[k] - 1));
+  // In the order the dialogue asks them.
+  if (m.asks & fc::kAskSulphurBuffer) {
+    for (std::string_view c : {"sulphur_buffer", "fe_s", "log_fs2"}) i.choices.push_back(c);
+  }
   if (m.asks & fc::kAskOxygenBuffer) {
     for (std::string_view c : {"buffer", "fo2", "buffer_equation", "offset"}) i.choices.push_back(c);
   }
   if (m.asks & fc::kAskGraphite) {
     for (std::string_view c : {"dependent", "graphite_activity"}) i.choices.push_back(c);
-  }
-  if (m.asks & fc::kAskSulphurBuffer) {
-    for (std::string_view c : {"sulphur_buffer", "fe_s", "log_fs2"}) i.choices.push_back(c);
   }
   if (m.asks & fc::kAskXS) i.choices.push_back("xs");
   if (m.asks & fc::kAskXC) i.choices.push_back("xc");

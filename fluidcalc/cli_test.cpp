@@ -1,0 +1,222 @@
+#include "fluidcalc/cli.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fluidcalc/fluidcalc.hpp"
+#include "fluidcalc/formats.hpp"
+
+namespace fluidcalc {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder of its own for a run, removed afterwards.
+struct Folder {
+  Folder() {
+    char tmpl[] = "/tmp/fluidcalc_cli_XXXXXX";
+    path = mkdtemp(tmpl);
+  }
+  ~Folder() { fs::remove_all(path); }
+  std::string read(const std::string& name) const {
+    std::ifstream f(path + "/" + name, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+  }
+  bool empty() const { return fs::is_empty(path); }
+  std::string path;
+};
+
+struct Ran {
+  int status = -1;
+  std::string out, err, file;
+};
+
+Ran run(const std::vector<std::string>& args, const std::string& input = "", int cores = 1,
+        const std::string& file = "zizeriza.out") {
+  Folder f;
+  std::istringstream in(input);
+  std::ostringstream out, err;
+  Environment env;
+  env.cores = cores;
+  Ran r;
+  r.status = run_fluidcalc(args, in, out, err, common::WorkDir(f.path), env);
+  r.out = out.str();
+  r.err = err.str();
+  r.file = f.read(file);
+  return r;
+}
+
+// A bad command line: one line naming the flag and what it takes, the usage
+// line, status 2, and no file made.
+TEST(CommandLine, BadFlagsNameTheFlagAndWhatItTakes) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string line;
+  };
+  const std::vector<std::string> grid = {"--p", "1000:2000:500", "--t", "600:800:100"};
+  auto with_grid = [&](std::vector<std::string> a) {
+    a.insert(a.end(), grid.begin(), grid.end());
+    return a;
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "fluidcalc: unknown option --bogus (fluidcalc --help lists them)"},
+      {{"--code"}, "fluidcalc: --code needs a value: an EoS code 0 to 23"},
+      {{"--code", "24"}, "fluidcalc: --code takes an EoS code 0 to 23, not \"24\""},
+      {{"--code", "x"}, "fluidcalc: --code takes an EoS code 0 to 23, not \"x\""},
+      {with_grid({"--code", "8", "--buffer", "6"}), "fluidcalc: --buffer takes an oxygen buffer 1 to 5, not \"6\""},
+      {with_grid({"--code=8", "--graphite-activity=0"}), "fluidcalc: --graphite-activity takes a number above 0, not \"0\""},
+      {with_grid({"--code", "12", "--sulphur-buffer", "2", "--fe-s", "1.5"}),
+       "fluidcalc: Fe/S of pyrrhotite must be above 0 and at most 1.0038, try again..."},
+      {with_grid({"--code", "0", "--buffer", "3"}), "fluidcalc: --buffer is not a choice of EoS code 0"},
+      {with_grid({"--code", "12", "--sulphur-buffer", "3"}), "fluidcalc: sulphur buffer 3 (f(S2)) needs --log-fs2"},
+      {with_grid({"--code", "14"}), "fluidcalc: EoS code 14 (EoS Birch & Feeblebop (1993)) has no model"},
+      {with_grid({"--code", "5"}), "fluidcalc: --x is needed: EoS code 5 takes X(CO2)"},
+      {{"--code", "5", "--x", "0.3", "--t", "600:800:100"}, "fluidcalc: --p is needed: MIN:MAX:STEP in bar"},
+      {{"--code", "5", "--x", "0.3", "--p", "1000:2000", "--t", "600:800:100"},
+       "fluidcalc: --p takes MIN:MAX:STEP, three numbers in bar, not \"1000:2000\""},
+      {{"--code", "5", "--x", "0.3", "--p", "1000:2000:-5", "--t", "600:800:100"},
+       "fluidcalc: --p has no nodes: the step must be positive and MAX not below MIN"},
+      {{"--code", "5", "--x", "0.3", "--p", "1000:2000:500", "--t", "0:800:100"},
+       "fluidcalc: --t has no nodes: temperatures must be above 0"},
+      {with_grid({"--code", "5", "--x", "1/2"}),
+       "fluidcalc: --x takes a number, the code's composition variable, not \"1/2\""},
+      {with_grid({"--code", "5", "--x", "0.3", "--format", "xml"}), "fluidcalc: --format takes zizeriza, csv or json, not \"xml\""},
+      {with_grid({"--code", "5", "--x", "0.3", "--jobs", "0"}), "fluidcalc: --jobs takes a whole number from 1 to 4096, not \"0\""},
+      {{"--answers", "a.in", "--code", "5"}, "fluidcalc: --answers takes its code and grid from the answers: no --code, --p or --t"},
+      {{"--answers", "/nonexistent/a.in"}, "fluidcalc: --answers cannot open /nonexistent/a.in"},
+      {{"--quiet=yes"}, "fluidcalc: --quiet takes no value"},
+  };
+  for (const Case& c : cases) {
+    Folder f;
+    std::istringstream in;
+    std::ostringstream out, err;
+    const int status = run_fluidcalc(c.args, in, out, err, common::WorkDir(f.path), Environment{});
+    EXPECT_EQ(status, 2) << c.line;
+    EXPECT_EQ(err.str(), c.line + "\n" + usage_line() + "\n");
+    EXPECT_EQ(out.str(), "") << c.line;
+    EXPECT_TRUE(f.empty()) << c.line;
+  }
+  Folder f;
+  std::istringstream in;
+  std::ostringstream out, err;
+  Environment env;
+  env.jobs = "many";
+  EXPECT_EQ(run_fluidcalc(with_grid({"--code", "0", "--x", "0.5"}), in, out, err, common::WorkDir(f.path), env), 2);
+  EXPECT_EQ(err.str(), "fluidcalc: FLUIDCALC_JOBS takes a whole number from 1 to 4096, not \"many\"\n" + usage_line() + "\n");
+}
+
+TEST(CommandLine, HelpAndModelList) {
+  const Ran help = run({"--help"});
+  EXPECT_EQ(help.status, 0);
+  for (const char* flag : {"--code", "--buffer", "--fo2", "--buffer-equation", "--offset", "--dependent",
+                           "--graphite-activity", "--sulphur-buffer", "--fe-s", "--log-fs2", "--xs", "--xc",
+                           "--p", "--t", "--x", "--format", "-o FILE", "--jobs", "--quiet", "--list-models",
+                           "--answers", "--help"})
+    EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
+  const Ran list = run({"--list-models"});
+  EXPECT_EQ(list.status, 0);
+  EXPECT_NE(list.out.find(" 12  X(O)   X(O)-f(S2) GCOHS-fluid hybrid-EoS Quorvell & Tovald 1993  "
+                          "[--sulphur-buffer --fe-s --log-fs2 --dependent --graphite-activity]\n"),
+            std::string::npos) << list.out;
+}
+
+// One grid set up three ways: the dialogue, the same answers as a script,
+// the command line.
+struct Way {
+  std::string name;
+  std::vector<std::string> flags;  // after --code ... the grid flags are added
+  std::string dialogue;            // up to the grid prompts
+  double x;
+};
+
+std::string text(double v) { return shortest(v); }
+
+std::vector<Way> every_code_three_ways() {
+  std::vector<Way> w;
+  for (const int code : {0, 1, 2, 3, 5, 6, 13, 15, 16, 18, 21, 22, 23}) {
+    const std::string c = std::to_string(code);
+    w.push_back({"code" + c, {"--code", c}, c + "\n1000 800 0.3\n", code == 16 ? 0.6 : 0.3});
+  }
+  w.push_back({"code4", {"--code", "4"}, "4\n2000 800\n", 0.5});
+  w.push_back({"code7", {"--code", "7"}, "7\nn\nn\nn\n2000 900\n", 1});
+  w.push_back({"code8_qfm", {"--code", "8", "--buffer", "1", "--offset", "-2"}, "8\ny\n1\ny\n-2\nn\nn\n2000 900\n", 1});
+  w.push_back({"code8_fo2", {"--code", "8", "--buffer", "3", "--fo2", "-20"}, "8\ny\n3\n-20\nn\nn\n2000 900\n", 1});
+  w.push_back({"code9", {"--code", "9"}, "9\n2000 900\n", 1});
+  w.push_back({"code10", {"--code", "10", "--graphite-activity", "0.5"}, "10\nn\ny\n0.5\n2000 900 0.3\n", 1.0 / 3.0});
+  w.push_back({"code11", {"--code", "11", "--dependent", "h2,o2"}, "11\ny\nn\n2000 900 0.3\n", 1.0 / 3.0});
+  w.push_back({"code12", {"--code", "12", "--sulphur-buffer", "3", "--log-fs2", "-2"}, "12\n3\n-2\nn\nn\n2000 900 0.3\n", 0.4});
+  w.push_back({"code17", {"--code", "17", "--sulphur-buffer", "2", "--fe-s", "0.9"}, "17\n2\n0.9\n2000 900 0.3\n", 0.3});
+  w.push_back({"code19", {"--code", "19", "--xs", "0.3"}, "19\n1\n0.3\n2000 900 0.4 0.3\n", 0.4});
+  w.push_back({"code20", {"--code", "20", "--xc", "0.05"}, "20\n1\n0.05\n2000 900 0.3 0.05\n", 0.3});
+  return w;
+}
+
+// The run's part of a dialogue's console: what follows the grid prompts.
+std::string run_part(const std::string& console) {
+  const std::string prompt = " enter tmin, tmax, dt\n";
+  const std::size_t at = console.rfind(prompt);
+  return at == std::string::npos ? "" : console.substr(at + prompt.size());
+}
+
+// The same grid by the dialogue, by --answers and by flags, with one job and
+// with eight, gives the same zizeriza.out, and the same rows and warnings on
+// the console in the same order; the dialogue itself is byte-identical on one
+// job and on eight. Grids drawn at random, down to 300 K (out-of-range and
+// failed nodes included).
+TEST(CommandLine, DialogueAnswersAndFlagsAgree) {
+  std::mt19937_64 rng(20261220);
+  for (const Way& way : every_code_three_ways()) {
+    const bool slow = way.name == "code4" || way.name == "code19" || way.name == "code20" || way.name == "code21";
+    for (int g = 0; g < (slow ? 1 : 3); ++g) {
+      std::uniform_real_distribution<double> u(0, 1);
+      const int np = slow ? 2 : 1 + static_cast<int>(u(rng) * 5), nt = slow ? 1 : 1 + static_cast<int>(u(rng) * 5);
+      const double pmin = 100 + u(rng) * 5000, dp = 100 + u(rng) * 4000;
+      const double tmin = (slow ? 900 : 300) + u(rng) * 600, dt = 20 + u(rng) * 180;
+      const double pmax = pmin + dp * (np - 1) + dp / 2, tmax = tmin + dt * (nt - 1) + dt / 2;
+      const std::string p = text(pmin) + ":" + text(pmax) + ":" + text(dp);
+      const std::string t = text(tmin) + ":" + text(tmax) + ":" + text(dt);
+      const std::string script = way.dialogue + text(pmin) + " " + text(pmax) + " " + text(dp) + " " + text(way.x) +
+                                 "\n" + text(tmin) + " " + text(tmax) + " " + text(dt) + "\n";
+      SCOPED_TRACE(way.name + " " + p + " " + t);
+
+      const Ran one = run({}, script, 1), eight = run({}, script, 8);
+      ASSERT_NE(one.file, "");
+      EXPECT_EQ(eight.status, one.status);
+      EXPECT_EQ(eight.out, one.out);
+      EXPECT_EQ(eight.file, one.file);
+
+      Folder f;
+      const std::string answers = f.path + "/answers.in";
+      std::ofstream(answers) << script;
+      const Ran scripted = run({"--answers", answers, "--jobs", "8"}, "", 8);
+      EXPECT_EQ(scripted.status, one.status);
+      EXPECT_EQ(scripted.file, one.file);
+      EXPECT_EQ(scripted.out, run_part(one.out));
+
+      std::vector<std::string> flags = way.flags;
+      for (const std::string& a : {std::string("--p"), p, std::string("--t"), t, std::string("--x"), text(way.x)})
+        flags.push_back(a);
+      for (const char* jobs : {"1", "8"}) {
+        std::vector<std::string> args = flags;
+        args.push_back("--jobs");
+        args.push_back(jobs);
+        const Ran flagged = run(args, "", 8);
+        EXPECT_EQ(flagged.status, one.status) << jobs;
+        EXPECT_EQ(flagged.file, one.file) << jobs;
+        EXPECT_EQ(flagged.out, run_part(one.out)) << jobs;
+        EXPECT_EQ(flagged.err, "") << jobs;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace fluidcalc

@@ -1,0 +1,50 @@
+// The result files of a grid: fluidcalc's own layout ("zizeriza.out"), CSV
+// (RFC 4180, a header row of column names) and JSON (one object: the setup,
+// the grid and an array of rows). CSV and JSON hold, for each node, what the
+// library's Result holds, each number in the shortest text that reads back to
+// the same double.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "common/io.hpp"
+#include "fluidsuite/grid.hpp"
+
+namespace fluidcalc {
+
+// The shortest text that reads back as v; "NaN", "Infinity", "-Infinity".
+std::string shortest(double v);
+
+// The column names of a CSV row (and the keys of a JSON row), in order.
+const std::vector<std::string>& result_columns();
+
+// What a result file records about the run.
+struct RunInfo {
+  int code = 0;
+  fluidsuite::ModelSettings settings;
+  fluidsuite::Grid grid;
+  double x = 0;
+};
+
+class RowWriter {
+ public:
+  virtual ~RowWriter() = default;
+  virtual void begin() = 0;
+  // The row of one node; `classic` is its row in fluidcalc's layout.
+  virtual void row(const fluidsuite::Node& n, const fluidsuite::Result& r, std::string_view classic) = 0;
+  // After the last row written, a complete run or not.
+  virtual void end() = 0;
+};
+
+enum class Format { Zizeriza, Csv, Json };
+
+// A writer of `format` into out; each complete record is marked on it.
+std::unique_ptr<RowWriter> make_writer(Format format, common::Output& out, const RunInfo& run);
+
+// fluidcalc's row of a node: P, T - 273.15, then the classic row's values,
+// in (20(G12.6,1X)), appended to line.
+void classic_row(std::string& line, const fluidsuite::Node& n, const fluidsuite::Result& r);
+
+}  // namespace fluidcalc

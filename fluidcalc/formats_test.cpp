@@ -1,0 +1,268 @@
+#include "fluidcalc/formats.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "fluidcalc/fluidcalc.hpp"
+#include "fluidsuite/fluid.hpp"
+#include "fluidsuite/grid.hpp"
+
+namespace fluidcalc {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b)); }
+
+TEST(Shortest, ReadsBackToTheSameDouble) {
+  EXPECT_EQ(shortest(0.1), "0.1");
+  EXPECT_EQ(shortest(1e-300), "1e-300");
+  EXPECT_EQ(shortest(-0.0), "-0");
+  EXPECT_EQ(shortest(std::nan("")), "NaN");
+  EXPECT_EQ(shortest(HUGE_VAL), "Infinity");
+  EXPECT_EQ(shortest(-HUGE_VAL), "-Infinity");
+  for (const double v : {1.0 / 3.0, 2.302585093, 273.1499938964844, 5e-324, 1.7976931348623157e308, -123.456e-7}) {
+    const std::string s = shortest(v);
+    EXPECT_TRUE(same_bits(std::strtod(s.c_str(), nullptr), v)) << s;
+    EXPECT_LE(s.size(), 24u);
+  }
+}
+
+// A CSV file of RFC 4180: fields split on commas outside quotes, "" in a
+// quoted field for one quote, records ended by CRLF (also inside quotes).
+std::vector<std::vector<std::string>> read_csv(const std::string& text) {
+  std::vector<std::vector<std::string>> rows(1);
+  std::string field;
+  bool quoted = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+        field += '"';
+        ++i;
+      } else if (c == '"') {
+        quoted = false;
+      } else {
+        field += c;
+      }
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == ',') {
+      rows.back().push_back(field);
+      field.clear();
+    } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+      rows.back().push_back(field);
+      field.clear();
+      rows.emplace_back();
+      ++i;
+    } else {
+      field += c;
+    }
+  }
+  if (rows.back().empty()) rows.pop_back();
+  return rows;
+}
+
+// Enough of JSON for the rows fluidcalc writes.
+struct Json {
+  std::variant<std::nullptr_t, bool, double, std::string, std::vector<Json>, std::map<std::string, Json>> v;
+  const Json& operator[](const std::string& k) const { return std::get<std::map<std::string, Json>>(v).at(k); }
+  const std::vector<Json>& list() const { return std::get<std::vector<Json>>(v); }
+  double number() const { return std::holds_alternative<std::nullptr_t>(v) ? std::nan("") : std::get<double>(v); }
+  const std::string& str() const { return std::get<std::string>(v); }
+};
+
+struct JsonReader {
+  const std::string& s;
+  std::size_t i = 0;
+  void blank() {
+    while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+  }
+  Json value() {
+    blank();
+    const char c = s.at(i);
+    if (c == '{') {
+      std::map<std::string, Json> m;
+      ++i;
+      blank();
+      if (s[i] == '}') return {(++i, m)};
+      for (;;) {
+        blank();
+        const std::string k = string();
+        blank();
+        EXPECT_EQ(s[i++], ':');
+        m[k] = value();
+        blank();
+        if (s[i++] == '}') return {m};
+      }
+    }
+    if (c == '[') {
+      std::vector<Json> l;
+      ++i;
+      blank();
+      if (s[i] == ']') return {(++i, l)};
+      for (;;) {
+        l.push_back(value());
+        blank();
+        if (s[i++] == ']') return {l};
+      }
+    }
+    if (c == '"') return {string()};
+    if (s.compare(i, 4, "null") == 0) return {(i += 4, nullptr)};
+    if (s.compare(i, 4, "true") == 0) return {(i += 4, true)};
+    if (s.compare(i, 5, "false") == 0) return {(i += 5, false)};
+    char* end = nullptr;
+    const double d = std::strtod(s.c_str() + i, &end);
+    i = static_cast<std::size_t>(end - s.c_str());
+    return {d};
+  }
+  std::string string() {
+    std::string out;
+    EXPECT_EQ(s[i++], '"');
+    while (s[i] != '"') {
+      if (s[i] == '\\') {
+        ++i;
+        switch (s[i]) {
+          case 'n': out += '\n'; break;
+          case 't': out += '\t'; break;
+          case 'r': out += '\r'; break;
+          case 'u': out += static_cast<char>(std::strtol(s.substr(i + 1, 4).c_str(), nullptr, 16)); i += 4; break;
+          default: out += s[i];
+        }
+      } else {
+        out += s[i];
+      }
+      ++i;
+    }
+    ++i;
+    return out;
+  }
+};
+
+// The values of a result in the order of the files' columns (but status and notices).
+std::vector<double> values_of(const fluidsuite::Node& n, double x, const fluidsuite::Result& r) {
+  std::vector<double> v{n.p, n.t, x};
+  for (const double y : r.y) v.push_back(y);
+  for (const double y : r.ln_f) v.push_back(y);
+  for (const double y : r.phi) v.push_back(y);
+  v.push_back(r.v_cm3_per_mol);
+  v.push_back(r.ln_fo2);
+  v.push_back(r.x_o);
+  return v;
+}
+
+std::string notices_of(const fluidsuite::Result& r) {
+  std::string t;
+  for (const fluidsuite::Notice& n : r.notices) t += n.text;
+  if (!t.empty() && t.back() == '\n') t.pop_back();
+  return t;
+}
+
+// CSV and JSON read back give the library's results bit for bit, statuses and
+// notices too, for codes with warnings, failed nodes and a stop among them.
+TEST(ResultFiles, CsvAndJsonReadBackAsTheLibrarysResults) {
+  struct Case {
+    std::vector<std::string> args;
+    fluidsuite::Choices choices;
+    int code;
+    double x;
+  };
+  fluidsuite::Choices fs2;
+  fs2.sulphur_buffer = 3;
+  fs2.log_fs2 = -2;
+  fs2.xs = 0.1;
+  const Case cases[] = {
+      {{"--code", "1", "--x", "0.5"}, {}, 1, 0.5},      // kol678 below about 564 K
+      {{"--code", "3", "--x", "0.3"}, {}, 3, 0.3},      // the notice below 5 kbar
+      {{"--code", "4", "--x", "0.5"}, {}, 4, 0.5},      // kol035 once, a stop near 300 K
+      {{"--code", "11", "--x", "0.3333333333333333"}, {}, 11, 1.0 / 3.0},  // failed nodes
+      {{"--code", "19", "--sulphur-buffer", "3", "--log-fs2", "-2", "--xs", "0.1", "--x", "0.3"}, fs2, 19, 0.3},
+  };
+  for (const Case& c : cases) {
+    const bool slow = c.code == 4 || c.code == 19;
+    const std::vector<std::string> grid = slow ? std::vector<std::string>{"--p", "100:6000:2950", "--t", "290:1050:380"}
+                                               : std::vector<std::string>{"--p", "1000:9000:4000", "--t", "300:1100:200"};
+    const fluidsuite::Grid g = slow ? fluidsuite::make_grid(100, 6000, 2950, 290, 1050, 380)
+                                    : fluidsuite::make_grid(1000, 9000, 4000, 300, 1100, 200);
+    std::vector<fluidsuite::Node> nodes;
+    std::vector<fluidsuite::Result> want;
+    fluidsuite::Fluid fluid{fluidsuite::Setup(c.code, c.choices)};
+    fluidsuite::run_grid(fluid, g, c.x, [&](const fluidsuite::Node& n, const fluidsuite::Result& r) {
+      nodes.push_back(n);
+      want.push_back(r);
+      return true;
+    });
+    for (const char* format : {"csv", "json"}) {
+      SCOPED_TRACE(std::string(format) + " code " + std::to_string(c.code));
+      char tmpl[] = "/tmp/fluidcalc_formats_XXXXXX";
+      const std::string dir = mkdtemp(tmpl);
+      std::vector<std::string> args = c.args;
+      args.insert(args.end(), grid.begin(), grid.end());
+      for (const std::string a : {"--format", format, "-o", "out", "--jobs", "4"}) args.push_back(a);
+      std::istringstream in;
+      std::ostringstream out, err;
+      Environment env;
+      env.cores = 4;
+      ASSERT_EQ(run_fluidcalc(args, in, out, err, common::WorkDir(dir), env), 0) << err.str();
+      std::ifstream f(dir + "/out", std::ios::binary);
+      std::stringstream text;
+      text << f.rdbuf();
+      fs::remove_all(dir);
+      std::vector<std::vector<double>> got;
+      std::vector<std::string> status, notices;
+      if (std::string(format) == "csv") {
+        const auto rows = read_csv(text.str());
+        ASSERT_EQ(rows.size(), want.size() + 1);
+        EXPECT_EQ(rows[0], result_columns());
+        for (std::size_t k = 1; k < rows.size(); ++k) {
+          std::vector<double> v;
+          for (std::size_t i = 0; i + 1 < rows[k].size(); ++i) {
+            if (i == 3) continue;
+            v.push_back(std::strtod(rows[k][i].c_str(), nullptr));
+          }
+          got.push_back(v);
+          status.push_back(rows[k][3]);
+          notices.push_back(rows[k].back());
+        }
+      } else {
+        JsonReader reader{text.str()};
+        const Json doc = reader.value();
+        EXPECT_EQ(doc["setup"]["code"].number(), c.code);
+        EXPECT_EQ(doc["grid"]["np"].number(), g.np);
+        for (const Json& row : doc["rows"].list()) {
+          std::vector<double> v;
+          for (const std::string& col : result_columns())
+            if (col != "status" && col != "notices") v.push_back(row[col].number());
+          got.push_back(v);
+          status.push_back(row["status"].str());
+          std::string t;
+          for (const Json& n : row["notices"].list()) t += n["text"].str();
+          if (!t.empty() && t.back() == '\n') t.pop_back();
+          notices.push_back(t);
+        }
+      }
+      ASSERT_EQ(got.size(), want.size());
+      for (std::size_t k = 0; k < want.size(); ++k) {
+        const std::vector<double> v = values_of(nodes[k], c.x, want[k]);
+        ASSERT_EQ(got[k].size(), v.size());
+        for (std::size_t i = 0; i < v.size(); ++i)
+          EXPECT_TRUE(same_bits(got[k][i], v[i])) << "row " << k << " column " << i << ": " << got[k][i] << " vs " << v[i];
+        EXPECT_EQ(status[k], fluidsuite::status_name(want[k].status));
+        EXPECT_EQ(notices[k], notices_of(want[k]));
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace fluidcalc
