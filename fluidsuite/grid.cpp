@@ -188,9 +188,24 @@ std::int64_t run_grid(const Setup& setup, const Grid& grid, double x, int jobs, 
     }
   };
 
-  std::vector<std::thread> pool;
-  pool.reserve(jobs);
-  for (int w = 0; w < jobs; ++w) pool.emplace_back(worker);
+  // The workers stop and are joined however the caller's loop ends (a sink
+  // may throw).
+  struct Pool {
+    std::mutex& mu;
+    std::condition_variable& cv;
+    bool& stop;
+    std::vector<std::thread> threads;
+    ~Pool() {
+      {
+        std::lock_guard lock(mu);
+        stop = true;
+      }
+      cv.notify_all();
+      for (std::thread& th : threads) th.join();
+    }
+  } pool{mu, work_cv, stop, {}};
+  pool.threads.reserve(jobs);
+  for (int w = 0; w < jobs; ++w) pool.threads.emplace_back(worker);
 
   std::int64_t handed = 0;
   bool ended = false;
@@ -226,12 +241,6 @@ std::int64_t run_grid(const Setup& setup, const Grid& grid, double x, int jobs, 
     work_cv.notify_all();
     if (!ended) ended = !ticked();
   }
-  {
-    std::lock_guard lock(mu);
-    stop = true;
-  }
-  work_cv.notify_all();
-  for (std::thread& th : pool) th.join();
   return handed;
 }
 
