@@ -18,6 +18,7 @@ all: build
 
 build:
 	@bash scripts/install-gnuplot.sh || echo "warning: gnuplot is missing; fluidplot will write zizeriza.gp but cannot draw it"
+	@bash scripts/install-python.sh || echo "warning: the Python package cannot be built without Debian's pybind11, numpy and pandas"
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 

@@ -23,14 +23,16 @@ struct Setting {
   double xaux = 0;
 };
 
-// One model call as the grid makes it: a fresh record per call, the
-// settings as the dialogue leaves them; notices are dropped after each call.
+// One model call through the dispatcher, its record kept from call to call
+// as a grid keeps it, the settings as the dialogue leaves them; notices are
+// dropped after each call.
 struct Bench {
   const fluidcalc::ModelSpec& spec;
   fluidcalc::BufferSettings buf;
   fluidcalc::ModelMemory mem;
   std::vector<fluidsuite::Notice> notices;
-  fluidcalc::SpeciesArray y{};
+  fluidcalc::Report report{notices};
+  fluidcalc::Eval e{report};
   explicit Bench(const Setting& s) : spec(fluidcalc::model_spec(s.code)) {
     buf.buf_choice = s.buf_choice;
     buf.buf_param = s.buf_param;
@@ -38,11 +40,9 @@ struct Bench {
   }
   void at(double p, double t, double xcomp) {
     notices.clear();
-    fluidcalc::Report report(notices);
-    fluidcalc::Eval e(report);
+    e.sp.y_sp = fluidcalc::SpeciesArray{};
     e.lnfs2 = fluidcalc::kLnfs2Start;
     fluidcalc::eval_node(spec, {p, t, xcomp}, buf, mem, e);
-    y = e.sp.y_sp;
   }
 };
 
@@ -58,7 +58,7 @@ void node(benchmark::State& bs, Setting s, double p, double t) {
   Bench b(s);
   for (auto _ : bs) {
     b.at(p, t, s.xcomp);
-    benchmark::DoNotOptimize(b.y);
+    benchmark::DoNotOptimize(b.e);
   }
 }
 
@@ -100,7 +100,7 @@ void grid_code0(benchmark::State& bs) {
       for (int j = 0; j < n; ++j) {
         p = p + 1;
         b.at(p, t, 0.3);
-        benchmark::DoNotOptimize(b.y);
+        benchmark::DoNotOptimize(b.e);
       }
     }
   }

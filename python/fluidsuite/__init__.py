@@ -1,0 +1,250 @@
+"""The fluidsuite models of C-O-H-S fluids in Python.
+
+    >>> import fluidsuite
+    >>> fluidsuite.models()                       # the 24 EoS codes
+    >>> cork = fluidsuite.Fluid(5)                # Holland & Powell CORK
+    >>> cork.evaluate([2000, 10000], 1000, 0.3)   # a DataFrame, one row per point
+
+Units: pressure in bar, temperature in K, molar volume in cm3/mol,
+fugacities in bar as natural logarithms (the Haar water of code 6 refers its
+ln f to 1 atm). The values are those of the C++ library, bit for bit.
+"""
+
+import os
+import re
+import warnings
+
+import numpy as np
+import pandas as pd
+
+from . import _fluidsuite as _fs
+
+__all__ = ["models", "Fluid", "grid", "read_result", "FluidWarning", "SPECIES", "STATUSES", "COLUMNS"]
+
+SPECIES = tuple(_fs.species)
+STATUSES = tuple(_fs.statuses)
+_FLOAT_COLUMNS = tuple(_fs.float_columns)
+# The columns of an evaluation, in order.
+COLUMNS = _FLOAT_COLUMNS[:3] + ("status",) + _FLOAT_COLUMNS[3:] + ("notices",)
+
+_CHOICES = ("buffer", "fo2", "buffer_equation", "offset", "dependent", "graphite_activity",
+            "sulphur_buffer", "fe_s", "log_fs2", "xs", "xc")
+_DEPENDENT = {"h2,o2": True, "h2|o2": True, "h2-o2": True, "h2/o2": True,
+              "h2o,co2": False, "h2o|co2": False, "h2o-co2": False, "h2o/co2": False}
+
+
+class FluidWarning(UserWarning):
+    """A warning or message a model raised at a point (its text as fluidcalc shows it)."""
+
+
+def _setup(setup):
+    unknown = sorted(set(setup) - set(_CHOICES))
+    if unknown:
+        raise TypeError("unknown setup choice %s; the choices are %s" % (", ".join(unknown), ", ".join(_CHOICES)))
+    choices = {k: v for k, v in setup.items() if v is not None}
+    if "dependent" in choices and isinstance(choices["dependent"], str):
+        try:
+            choices["dependent"] = _DEPENDENT[choices["dependent"]]
+        except KeyError:
+            raise ValueError('dependent takes "h2,o2" or "h2o,co2" (or True, False)') from None
+    return choices
+
+
+def models():
+    """The table of the 24 EoS codes, indexed by code."""
+    table = pd.DataFrame(_fs.models()).set_index("code")
+    return table
+
+
+def _cores():
+    try:
+        return len(os.sched_getaffinity(0))
+    except AttributeError:  # pragma: no cover
+        return os.cpu_count() or 1
+
+
+def _status(codes):
+    return pd.Categorical.from_codes(codes, categories=list(STATUSES))
+
+
+def _frame(d):
+    frame = pd.DataFrame(d["values"], columns=list(_FLOAT_COLUMNS), copy=False)
+    frame.insert(3, "status", _status(d["status"]))
+    frame["notices"] = d["notices"]
+    return frame
+
+
+def _warn(notices):
+    seen = set()
+    for texts in notices:
+        for text in texts:
+            if text not in seen:
+                seen.add(text)
+                warnings.warn(text, FluidWarning, stacklevel=3)
+
+
+class Fluid:
+    """A model with the memory it keeps between evaluations (as fluidcalc's
+    grid nodes do: code 4 says once that it resets X(CO2), a failed code 10
+    or 11 point shows the fractions of the point before). The choices are
+    keyword arguments named as fluidcalc's flags: buffer, fo2,
+    buffer_equation, offset, dependent, graphite_activity, sulphur_buffer,
+    fe_s, log_fs2, xs, xc; an omitted one is the dialogue's default. A setup
+    that cannot run raises ValueError with the dialogue's own text."""
+
+    def __init__(self, code, **setup):
+        self._fluid = _fs.Fluid(int(code), _setup(setup))
+        self._composition = _fs.models()[max(self._fluid.code, 0)]["composition"]
+
+    @property
+    def code(self):
+        return self._fluid.code
+
+    def evaluate(self, p_bar, t_kelvin, x=None, *, threads=1):
+        """The model at every point of p_bar (bar), t_kelvin (K) and x, the
+        code's composition variable, broadcast together as numpy does (x may
+        be omitted for the codes that take none). A DataFrame, one row per
+        point: p_bar, t_kelvin, x, status, y_*, lnf_*, phi_* of the nine
+        species (NaN where the model does not give them), v_cm3_per_mol,
+        ln_fo2, x_o and notices (a list of texts). A failed point is a row of
+        NaN with its status, never an exception; each distinct notice is also
+        issued once as a FluidWarning. threads=N spreads the points over N
+        threads, each with a fluid of its own, with the same results."""
+        if x is None:
+            if self._composition:
+                raise ValueError("EoS code %d takes %s: give x" % (self.code, self._composition))
+            x = 1.0
+        p, t, xx = np.broadcast_arrays(np.asarray(p_bar, dtype=np.float64), np.asarray(t_kelvin, dtype=np.float64),
+                                       np.asarray(x, dtype=np.float64))
+        d = self._fluid.evaluate(np.ascontiguousarray(p).ravel(), np.ascontiguousarray(t).ravel(),
+                                 np.ascontiguousarray(xx).ravel(), int(threads))
+        _warn(d["notices"])
+        return _frame(d)
+
+
+def _file_columns(n):
+    """The species columns fluidcalc writes for a column count n ("0" for a
+    column of no species): one list for each count."""
+    for m in _fs.models():
+        if m["has_model"] and m["row_columns"] == n:
+            return ["y(%s)" % s for s in m["columns"]] + ["0"] * (n - len(m["columns"]))
+    raise ValueError("no EoS code writes %d columns" % n)
+
+
+_T0 = 273.1499938964844  # 273.15 as fluidcalc holds it (single precision)
+
+
+def _with_file_columns(frame, ln_fo2, x_o, ys, n):
+    names = _file_columns(n)
+    frame["p(bar)"] = frame["p_bar"]
+    frame["T(C)"] = frame["t_kelvin"] - _T0
+    frame["ln(fO2)"] = ln_fo2
+    frame["X(O)"] = x_o
+    for k, name in enumerate(names):
+        if name != "0":
+            frame[name] = ys[:, k]
+    return frame
+
+
+def grid(code, p, t, x=None, *, jobs=None, **setup):
+    """fluidcalc's grid: pressures p = (min, max, step) in bar, temperatures
+    t = (min, max, step) in K, temperature outer and pressure inner, each
+    coordinate the previous one plus the step. The columns of evaluate and
+    those of zizeriza.out: p(bar), T(C), ln(fO2), X(O) and the code's species
+    columns, equal to the file's to every printed digit. The grid is in
+    attrs["grid"]. jobs: worker threads (default: the cores this process may use)."""
+    choices = _setup(setup)
+    info = _fs.models()[max(int(code), 0)]
+    if x is None:
+        if info["composition"]:
+            raise ValueError("EoS code %d takes %s: give x" % (code, info["composition"]))
+        x = 1.0
+    d = _fs.grid(int(code), choices, float(p[0]), float(p[1]), float(p[2]), float(t[0]), float(t[1]),
+                 float(t[2]), float(x), int(jobs or _cores()))
+    _warn(d["notices"])
+    frame = _with_file_columns(_frame(d), d["row_ln_fo2"], d["row_x_o"], d["row_y"], d["grid"]["n"])
+    frame.attrs["grid"] = dict(d["grid"])
+    frame.attrs["code"] = int(code)
+    return frame
+
+
+_NUMBER = re.compile(r"^[-+]?(\d+\.?\d*|\.\d+)([eEdD][-+]?\d+|[-+]\d{3})?$")
+
+
+def _cell(text):
+    if set(text) == {"*"} or text == "NaN":
+        return np.nan
+    if text == "Infinity":
+        return np.inf
+    if text == "-Infinity":
+        return -np.inf
+    m = _NUMBER.match(text)
+    if not m:
+        raise ValueError("not a number: %r" % text)
+    if m.group(2) and m.group(2)[0] in "+-":  # a three-digit exponent without its letter
+        text = text[: m.start(2)] + "e" + m.group(2)
+    return float(text.replace("d", "e").replace("D", "e"))
+
+
+def read_result(path):
+    """A zizeriza.out as a DataFrame of the shape grid() gives: the file's
+    columns, the evaluation columns they fill (p_bar and t_kelvin from the
+    header's grid, y_*, ln_fo2 and x_o from the rows; the others NaN, status
+    and notices unknown) and the grid in attrs["grid"]. A stopped run gives
+    the rows it has; a torn last row is left out."""
+    with open(path, encoding="utf-8", errors="replace") as f:
+        lines = f.read().split("\n")
+    torn = bool(lines) and lines[-1] != ""
+    if lines and lines[-1] == "":
+        lines.pop()
+    n = int(lines[0])
+    dt, dp, tmin = (float(v) for v in lines[1].split())
+    pmin = float(lines[2])
+    nt, np_ = (int(v) for v in lines[3].split())
+    width = 4 + n
+    rows = []
+    for k, line in enumerate(lines[4:]):
+        fields = line.split()
+        last = k == len(lines) - 5
+        if len(fields) != width or (last and torn):
+            if last:
+                break
+            raise ValueError("%s, line %d: a row of %d fields, not %d" % (path, k + 5, len(fields), width))
+        rows.append([_cell(v) for v in fields])
+    values = np.array(rows, dtype=np.float64).reshape(len(rows), width)
+    count = len(rows)
+    # The grid's coordinates as fluidcalc forms them: the previous plus the step.
+    ps, ts = np.empty(max(np_, 0)), np.empty(max(min(nt, -(-count // max(np_, 1))), 0))
+    v = pmin - dp
+    for j in range(len(ps)):
+        v = v + dp
+        ps[j] = v
+    v = tmin - dt
+    for i in range(len(ts)):
+        v = v + dt
+        ts[i] = v
+    index = np.arange(count)
+    columns = {c: np.full(count, np.nan) for c in _FLOAT_COLUMNS}
+    columns["p_bar"] = ps[index % np_] if count else np.empty(0)
+    columns["t_kelvin"] = ts[index // np_] if count else np.empty(0)
+    names = _file_columns(n)
+    for k, name in enumerate(names):
+        if name != "0":
+            columns["y_" + name[2:-1]] = values[:, 4 + k]
+    for s in SPECIES:
+        if not any(name == "y(%s)" % s for name in names):
+            columns["y_" + s] = np.full(count, np.nan)
+    columns["ln_fo2"] = values[:, 2]
+    columns["x_o"] = values[:, 3]
+    frame = pd.DataFrame({c: columns[c] for c in _FLOAT_COLUMNS})
+    frame.insert(3, "status", pd.Categorical([None] * count, categories=list(STATUSES)))
+    frame["notices"] = [[] for _ in range(count)]
+    frame["p(bar)"] = values[:, 0]
+    frame["T(C)"] = values[:, 1]
+    frame["ln(fO2)"] = values[:, 2]
+    frame["X(O)"] = values[:, 3]
+    for k, name in enumerate(names):
+        if name != "0":
+            frame[name] = values[:, 4 + k]
+    frame.attrs["grid"] = {"n": n, "dt": dt, "dp": dp, "tmin": tmin, "pmin": pmin, "nt": nt, "np": np_}
+    return frame

@@ -1,0 +1,216 @@
+import io
+import math
+import struct
+import subprocess
+import threading
+import time
+import warnings
+
+import numpy as np
+import pandas as pd
+import pytest
+
+import fluidsuite
+
+# Every code with choices that reach its main paths, and a composition.
+CODES = [
+    (0, {}, 0.3), (1, {}, 0.3), (2, {}, 0.3), (3, {}, 0.3), (4, {}, 1.0), (5, {}, 0.3), (6, {}, 0.3),
+    (7, {}, 1.0), (8, {"buffer": 1, "offset": -2}, 1.0), (9, {}, 1.0), (10, {"graphite_activity": 0.5}, 1 / 3),
+    (11, {"dependent": True}, 0.4), (12, {"sulphur_buffer": 3, "log_fs2": -2}, 0.4), (13, {}, 0.3), (15, {}, 0.3),
+    (16, {}, 0.6), (17, {"sulphur_buffer": 2, "fe_s": 0.9}, 0.3), (18, {}, 0.3), (19, {"xs": 0.3}, 0.4),
+    (20, {"xc": 0.05}, 0.3), (21, {}, 0.3), (22, {}, 0.3), (23, {}, 0.3),
+]
+
+FLAG = {"buffer": "--buffer", "fo2": "--fo2", "offset": "--offset", "graphite_activity": "--graphite-activity",
+        "sulphur_buffer": "--sulphur-buffer", "fe_s": "--fe-s", "log_fs2": "--log-fs2", "xs": "--xs", "xc": "--xc"}
+
+
+def flags(code, setup, x):
+    args = ["--code", str(code), "--x", repr(x)]
+    for k, v in setup.items():
+        if k == "dependent":
+            args += ["--dependent", "h2,o2" if v else "h2o,co2"]
+        else:
+            args += [FLAG[k], repr(v)]
+    return args
+
+
+def bits(a):
+    return np.asarray(a, dtype=np.float64).view(np.uint64)
+
+
+def same(a, b):
+    a, b = np.asarray(a, dtype=np.float64), np.asarray(b, dtype=np.float64)
+    return np.array_equal(np.isnan(a), np.isnan(b)) and np.array_equal(bits(np.where(np.isnan(a), 0, a)),
+                                                                         bits(np.where(np.isnan(b), 0, b)))
+
+
+def quiet(fn, *args, **kwargs):
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", fluidsuite.FluidWarning)
+        return fn(*args, **kwargs)
+
+
+@pytest.mark.parametrize("code,setup,x", CODES, ids=[str(c[0]) for c in CODES])
+def test_values_are_the_librarys_bit_for_bit(code, setup, x, fluidcalc, tmp_path):
+    # fluidcalc --format csv writes the library's results in exact text.
+    slow = code in (4, 19, 20, 21)
+    p, t = ("1000:6000:5000", "900:1100:200") if slow else ("500:20500:5000", "400:1300:300")
+    subprocess.run([fluidcalc, *flags(code, setup, x), "--p", p, "--t", t, "--format", "csv", "-o", "out.csv",
+                    "--jobs", "1"], cwd=tmp_path, check=True, capture_output=True)
+    want = pd.read_csv(tmp_path / "out.csv", keep_default_na=False, na_values=["NaN"], float_precision="round_trip")
+    got = quiet(fluidsuite.Fluid(code, **setup).evaluate, want["p_bar"].to_numpy(), want["t_kelvin"].to_numpy(), x)
+    assert list(got.columns) == list(want.columns)
+    for column in fluidsuite.COLUMNS:
+        if column in ("status", "notices"):
+            continue
+        assert same(got[column], want[column]), column
+    assert list(got["status"].astype(str)) == list(want["status"])
+    joined = ["\n".join(n) for n in got["notices"]]
+    assert all(("".join(w.split()) == "".join(g.split())) for w, g in zip(want["notices"], joined))
+
+
+def test_frame_shape_broadcasting_and_warnings():
+    cork = fluidsuite.Fluid(5)
+    frame = cork.evaluate([[1000], [2000]], [800, 900, 1000], 0.3)
+    assert frame.shape == (6, len(fluidsuite.COLUMNS))
+    assert list(frame.columns) == list(fluidsuite.COLUMNS)
+    assert list(frame["p_bar"]) == [1000, 1000, 1000, 2000, 2000, 2000]
+    assert list(frame["t_kelvin"]) == [800, 900, 1000] * 2
+    assert list(frame["status"].cat.categories) == ["ok", "not converged", "no composition", "outside the model",
+                                                    "stopped"]
+    assert (frame["status"] == "ok").all()
+    assert frame["notices"].map(lambda n: n == []).all()
+    assert (frame["y_H2O"] == 0.7).all() and frame["lnf_CO"].isna().all()
+    assert np.allclose(frame["lnf_H2O"], np.log(frame["phi_H2O"] * frame["y_H2O"] * frame["p_bar"]))
+    scalar = cork.evaluate(10000, 1000, 0.3)
+    assert len(scalar) == 1
+    # Each distinct notice once: Saxena & Fei below 5 kbar at every point.
+    with pytest.warns(fluidsuite.FluidWarning) as caught:
+        sf = fluidsuite.Fluid(3).evaluate(np.linspace(1000, 4000, 7), 1000, 0.3)
+    assert [str(w.message) for w in caught] == ["this version of saxfei is invalid at pressures less than 5000 bars."]
+    assert sf["notices"].map(len).tolist() == [1] * 7
+
+
+def test_failed_points_are_rows_not_exceptions():
+    frame = quiet(fluidsuite.Fluid(4).evaluate, [100, 2000, -5], [290, 800, 800])
+    assert list(frame["status"].astype(str)) == ["stopped", "ok", "outside the model"]
+    assert frame.loc[0, ["y_CO2", "lnf_CO2", "v_cm3_per_mol"]].isna().all()
+    assert "too many iterations in brvol" in frame.loc[0, "notices"][-1]
+    assert frame.loc[1, "lnf_CO2"] == pytest.approx(8.188, abs=5e-4)
+    # A NaN fraction is never ok.
+    many = quiet(fluidsuite.Fluid(15).evaluate, 2000, np.linspace(400, 1400, 41), 0.3)
+    assert not (many["y_H2O"].isna() & (many["status"] == "ok")).any()
+
+
+def test_setups_as_keyword_arguments():
+    with pytest.raises(ValueError, match=r"^\*\*warning kol173\*\* invalid buffer choice$"):
+        fluidsuite.Fluid(8, buffer=6)
+    with pytest.raises(ValueError, match="Graphite activity must be above 0, try again"):
+        fluidsuite.Fluid(10, graphite_activity=0)
+    with pytest.raises(ValueError, match="Fe/S of pyrrhotite must be above 0 and at most 1.0038"):
+        fluidsuite.Fluid(17, sulphur_buffer=2, fe_s=1.2)
+    with pytest.raises(ValueError, match="has no model"):
+        fluidsuite.Fluid(14)
+    with pytest.raises(TypeError, match="unknown setup choice bufer"):
+        fluidsuite.Fluid(8, bufer=1)
+    with pytest.raises(ValueError, match="takes X.CO2.: give x"):
+        fluidsuite.Fluid(5).evaluate(1000, 800)
+    a = fluidsuite.Fluid(8, buffer=3, fo2=-20, dependent="h2,o2").evaluate(2000, 900)
+    b = fluidsuite.Fluid(8, buffer=3, fo2=-20, dependent=True).evaluate(2000, 900)
+    assert same(a["ln_fo2"], b["ln_fo2"]) and a.loc[0, "ln_fo2"] == -20 * 2.3025851249694824
+    table = fluidsuite.models()
+    assert list(table.index) == list(range(24))
+    assert table.loc[12, "choices"] == ["sulphur_buffer", "fe_s", "log_fs2", "dependent", "graphite_activity"]
+    assert "Holland" in table.loc[5, "citation"] and not table.loc[14, "has_model"]
+
+
+def random_points(n, seed):
+    rng = np.random.default_rng(seed)
+    return np.exp(rng.uniform(np.log(100), np.log(30000), n)), rng.uniform(500, 1400, n), rng.uniform(0, 1, n)
+
+
+def assert_same_frames(a, b):
+    for column in fluidsuite.COLUMNS:
+        if column == "status":
+            assert list(a[column]) == list(b[column])
+        elif column == "notices":
+            assert list(a[column]) == list(b[column])
+        else:
+            assert same(a[column], b[column]), column
+
+
+def test_threads_give_the_results_of_one_thread():
+    p, t, x = random_points(100_000, 1)
+    for code, setup in ((0, {}), (5, {}), (8, {"buffer": 1, "offset": -2}), (16, {})):
+        one = quiet(fluidsuite.Fluid(code, **setup).evaluate, p[:25_000], t[:25_000], x[:25_000])
+        eight = quiet(fluidsuite.Fluid(code, **setup).evaluate, p[:25_000], t[:25_000], x[:25_000], threads=8)
+        assert_same_frames(one, eight)
+
+
+def test_the_gil_is_released_while_computing():
+    p, t, x = random_points(200_000, 2)
+    done = threading.Event()
+    ticks = 0
+
+    def work():
+        quiet(fluidsuite.Fluid(6).evaluate, p, t, x)
+        done.set()
+
+    worker = threading.Thread(target=work)
+    worker.start()
+    while not done.is_set():
+        ticks += 1
+        time.sleep(0.001)
+    worker.join()
+    assert ticks > 20  # this thread ran while the other computed
+
+
+def test_grid_equals_zizeriza_out_to_every_printed_digit(fluidcalc, tmp_path):
+    code, setup, x = 12, {"sulphur_buffer": 3, "log_fs2": -2}, 0.4
+    subprocess.run([fluidcalc, *flags(code, setup, x), "--p", "1000:9000:2000", "--t", "700:1300:100", "--quiet"],
+                   cwd=tmp_path, check=True, capture_output=True)
+    got = quiet(fluidsuite.grid, code, p=(1000, 9000, 2000), t=(700, 1300, 100), x=x, **setup)
+    read = fluidsuite.read_result(tmp_path / "zizeriza.out")
+    assert got.attrs["grid"] == {**read.attrs["grid"], "dt": 100.0, "dp": 2000.0}
+    file_columns = [c for c in read.columns if c not in fluidsuite.COLUMNS]
+    assert file_columns == ["p(bar)", "T(C)", "ln(fO2)", "X(O)", "y(H2O)", "y(CO2)", "y(CO)", "y(CH4)", "y(H2)",
+                            "y(H2S)", "y(O2)", "y(SO2)", "y(COS)"]
+    assert list(got.columns) == list(read.columns)
+    for column in file_columns:
+        printed = [float("%.6g" % v) if math.isfinite(v) else v for v in got[column]]
+        assert same(printed, read[column]), column
+    assert same(got["p_bar"], read["p_bar"]) and same(got["t_kelvin"], read["t_kelvin"])
+    # The grid's own values: those of a fluid evaluated node by node.
+    again = quiet(fluidsuite.Fluid(code, **setup).evaluate, got["p_bar"], got["t_kelvin"], x)
+    assert_same_frames(got[list(fluidsuite.COLUMNS)], again)
+
+
+def test_read_result_of_a_stopped_run_with_a_torn_row(tmp_path):
+    rows = [" 1000.00      326.850      0.00000     0.481481      0.00000      0.00000      0.00000     ",
+            " 2000.00      326.850      0.00000     0.100000-119  NaN          ******       0.00000     "]
+    text = ("           3\n    100.000000000000        1000.00000000000        600.000000000000     \n"
+            "    1000.00000000000     \n            2           2\n" + "\n".join(rows) + "\n 3000.00      32")
+    path = tmp_path / "zizeriza.out"
+    path.write_text(text)
+    frame = fluidsuite.read_result(path)
+    assert len(frame) == 2 and frame.attrs["grid"]["np"] == 2
+    assert list(frame["p_bar"]) == [1000.0, 2000.0] and list(frame["t_kelvin"]) == [600.0, 600.0]
+    assert frame.loc[1, "X(O)"] == 1e-120 and frame["x_o"].tolist()[1] == 1e-120
+    assert frame["y_H2O"].isna().all() and frame["status"].isna().all()
+
+
+def test_dask_on_a_local_cluster_gives_the_serial_results():
+    distributed = pytest.importorskip("distributed")
+    import dask.dataframe as dd
+    import fluidsuite.dask
+
+    p, t, x = random_points(100_000, 3)
+    points = pd.DataFrame({"p_bar": p, "t_kelvin": t, "x": x})
+    with distributed.LocalCluster(n_workers=2, threads_per_worker=1, processes=True, dashboard_address=None) as cluster, \
+            distributed.Client(cluster):
+        for code, setup in ((0, {}), (5, {}), (16, {}), (8, {"buffer": 1, "offset": -2})):
+            rows = points if code != 8 else points.iloc[:20_000]
+            got = fluidsuite.dask.evaluate(code, dd.from_pandas(rows, npartitions=8), **setup).compute()
+            want = quiet(fluidsuite.Fluid(code, **setup).evaluate, rows["p_bar"], rows["t_kelvin"], rows["x"])
+            assert_same_frames(got.reset_index(drop=True), want)
