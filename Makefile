@@ -3,6 +3,8 @@
 #               draw the result with fluidplot
 #   make test   build and run the whole test suite, also under ASan/UBSan,
 #               and the multi-threaded tests under ThreadSanitizer
+#   make atlas  the accuracy atlas (docs/accuracy.md, docs/atlas/) and the
+#               models' recommended ranges, from the code of this tree
 #   make bench  build and run the benchmarks
 #   make fuzz   build and run each fuzz target for FUZZ_SECONDS (default 60)
 JOBS ?= $(shell nproc)
@@ -12,7 +14,7 @@ TSAN_BUILD ?= build-tsan
 EXAMPLE ?= examples/code8_graphite.in
 SCRATCH ?= scratch/run
 
-.PHONY: all build run test test-release test-sanitize test-tsan bench fuzz clean
+.PHONY: all build run test test-release test-sanitize test-tsan atlas bench fuzz clean
 
 all: build
 
@@ -47,6 +49,10 @@ test-tsan:
 	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFLUIDSUITE_TSAN=ON >/dev/null
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target $(TSAN_TARGETS)
 	cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)'
+
+atlas: build
+	PYTHONPATH=$(BUILD)/python /usr/bin/python3 validation/atlas.py
+	cmake --build $(BUILD) -j $(JOBS)
 
 bench:
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DFLUIDSUITE_BENCH=ON >/dev/null

@@ -1,11 +1,15 @@
 #include "fluidsuite/fluid.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
+#include "fluidcalc/eos/h2_h2o.hpp"
 #include "fluidcalc/messages.hpp"
 #include "fluidcalc/state/dispatch.hpp"
+#include "fluidsuite/models.hpp"
 
 namespace fluidsuite {
 
@@ -52,10 +56,11 @@ void clear_values(Result& r) {
 // hold, or one marked absent (-9.9e9).
 // ln f of species i and its phi, the model's own or from ln f. False when
 // the model left not-a-number for a species it gives.
-bool from_lnf(Result& r, int i, double lnf, double p, const double* phi) {
+// f/(y P) with f in bar: ln f refers to a standard state of p0 bar.
+bool from_lnf(Result& r, int i, double lnf, double p, const double* phi, double p0 = 1) {
   if (!(r.y[i] > 0) || lnf == -9.9e9) return true;
   r.ln_f[i] = lnf;
-  r.phi[i] = phi ? *phi : std::exp(lnf) / (r.y[i] * p);
+  r.phi[i] = phi ? *phi : std::exp(lnf) * p0 / (r.y[i] * p);
   return !std::isnan(r.phi[i]);
 }
 
@@ -79,7 +84,8 @@ bool fill(Result& r, const fc::ModelSpec& m, const fc::Eval& e, double p, double
       const double xc = x > 1 ? 1 : x < 0 ? 0 : x;
       r.y[H2O] = 1 - xc;
       r.y[CO2] = xc;
-      const bool h2o = from_lnf(r, H2O, e.res.lnf[1], p, m.leaves_phi ? &e.sp.phi_sp[fc::H2O] : nullptr);
+      const bool h2o = from_lnf(r, H2O, e.res.lnf[1], p, m.leaves_phi ? &e.sp.phi_sp[fc::H2O] : nullptr,
+                                m.h2o_standard_state_bar);
       const bool co2 = from_lnf(r, CO2, e.res.lnf[2], p, m.leaves_phi ? &e.sp.phi_sp[fc::CO2] : nullptr);
       r.v_cm3_per_mol = e.volume;
       r.x_o = xo_of(r.y);
@@ -130,14 +136,68 @@ bool fill(Result& r, const fc::ModelSpec& m, const fc::Eval& e, double p, double
   return false;
 }
 
+std::string shortest(double v) {
+  char buf[32];
+  return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
+
+// A recommended range and the notice of a result outside it.
+struct RangeNotice {
+  RecommendedRange range;
+  std::string text;
+  bool outside(double p, double t) const {
+    return p < range.p_min_bar || p > range.p_max_bar || t < range.t_min_kelvin || t > range.t_max_kelvin;
+  }
+};
+
+std::vector<RangeNotice> range_notices(int code) {
+  std::vector<RangeNotice> out;
+  for (const RecommendedRange& r : model(code).recommended) {
+    const std::string_view reference = r.species == H2O ? "IAPWS-95" : "Span & Wagner 1996";
+    out.push_back({r, "outside the recommended range of code " + std::to_string(code) + " for " +
+                          std::string(species_name(r.species)) + ": " + shortest(r.p_min_bar) + " to " +
+                          shortest(r.p_max_bar) + " bar, " + shortest(r.t_min_kelvin) + " to " +
+                          shortest(r.t_max_kelvin) + " K (ln phi within " + shortest(kRecommendedLnPhi) +
+                          " of " + std::string(reference) + ")"});
+  }
+  return out;
+}
+
+// The low-temperature a(T) of water of code 15 is a cubic with one real root,
+// near 1074 K; above it the MRK mixture has no meaning.
+double lowt_water_limit() {
+  static const double limit = [] {
+    double lo = 300, hi = 3000;  // a > 0 at lo, < 0 at hi
+    for (int k = 0; k < 200 && hi - lo > 1e-9; ++k) {
+      const double mid = 0.5 * (lo + hi);
+      (fc::a_h2o_lowt(mid) > 0 ? lo : hi) = mid;
+    }
+    return lo;
+  }();
+  return limit;
+}
+
+std::string lowt_water_notice() {
+  char buf[160];
+  std::snprintf(buf, sizeof buf,
+                "the low-temperature a(H2O) of code 15 is negative above %.2f K: the model gives no answer there",
+                lowt_water_limit());
+  return buf;
+}
+
 }  // namespace
 
 struct Fluid::Impl {
   explicit Impl(const Setup& s)
-      : setup(s), spec(&fc::model_spec(s.code())), buf(buffer_settings(s.settings())), e(report) {}
+      : setup(s),
+        spec(&fc::model_spec(s.code())),
+        buf(buffer_settings(s.settings())),
+        ranges(range_notices(spec->code)),
+        e(report) {}
   Setup setup;
   const fc::ModelSpec* spec;
   fc::BufferSettings buf;
+  std::vector<RangeNotice> ranges;
   fc::ModelMemory mem;
   // The record of a call, its storage kept from call to call: a model writes
   // every value it reads, but for the fractions, which start at 0.
@@ -199,15 +259,28 @@ void Fluid::evaluate(double p_bar, double t_kelvin, double x, Result& r) {
   for (int k = 0; k < 12; ++k) r.row.y[k] = e.sp.y_sp[m.column[k]];
 
   const bool complete = fill(r, m, e, p_bar, x);
-  if (e.outcome == fc::Outcome::NotConverged) {
+  if (m.code == 15 && !(fc::a_h2o_lowt(t_kelvin) > 0)) {
+    r.status = Status::outside_model;
+    library_notice(r, lowt_water_notice());
+  } else if (e.outcome == fc::Outcome::NotConverged) {
     r.status = Status::not_converged;
   } else if (e.outcome == fc::Outcome::NoComposition) {
     r.status = Status::no_composition;
   } else if (!complete) {
     r.status = Status::outside_model;
     library_notice(r, "the model gives no value at these conditions (not-a-number)");
+  } else if (r.v_cm3_per_mol <= 0) {
+    // A root of the volume equation that is no fluid; its ln f means nothing.
+    r.status = Status::outside_model;
+    library_notice(r, "the model's molar volume is not positive (" + shortest(r.v_cm3_per_mol) +
+                          " cm3/mol): no fluid at these conditions");
   }
-  if (r.status != Status::ok) clear_values(r);
+  if (r.status != Status::ok) {
+    clear_values(r);
+    return;
+  }
+  for (const RangeNotice& n : impl_->ranges)
+    if (r.y[n.range.species] > 0 && n.outside(p_bar, t_kelvin)) library_notice(r, n.text);
 }
 
 std::string_view status_name(Status s) {

@@ -66,7 +66,8 @@ TEST(Fluid, MolecularCodesIntegrateTheirVolume) {
   }
 }
 
-// Every species the result gives has ln f = ln(phi y P), every code.
+// Every species the result gives has f = phi y P, every code, with f in the
+// unit of the model's standard state (atm for the Haar water of code 6).
 TEST(Fluid, FugacityIsPhiTimesFractionTimesPressure) {
   struct Case {
     int code;
@@ -74,7 +75,7 @@ TEST(Fluid, FugacityIsPhiTimesFractionTimesPressure) {
     double x;
   };
   const Case cases[] = {
-      {0, {}, 0.3},    {5, {}, 0.6},   {4, {}, 1},     {13, {}, 0.2},  {15, {}, 0.7},
+      {0, {}, 0.3},    {5, {}, 0.6},   {6, {}, 0.4},   {4, {}, 1},     {13, {}, 0.2},  {15, {}, 0.7},
       {7, with([](Choices& c) { c.buffer = 1; c.offset = -2; }), 1},
       {8, with([](Choices& c) { c.buffer = 3; c.fo2 = -23; }), 1},
       {10, {}, 0.4},   {11, {}, 0.4},  {12, {}, 0.4},  {16, {}, 0.2},  {16, {}, 0.6},
@@ -89,7 +90,8 @@ TEST(Fluid, FugacityIsPhiTimesFractionTimesPressure) {
     for (int i = 0; i < kSpeciesCount; ++i) {
       if (std::isnan(r.ln_f[i])) continue;
       ++given;
-      EXPECT_NEAR(r.ln_f[i], std::log(r.phi[i] * r.y[i] * 2000), 1e-12) << c.code << " " << i;
+      const double p0 = model(c.code).standard_state_bar[i];
+      EXPECT_NEAR(r.ln_f[i], std::log(r.phi[i] * r.y[i] * 2000 / p0), 1e-12) << c.code << " " << i;
     }
     EXPECT_GT(given, 0) << c.code;
     double sum = 0;
@@ -211,6 +213,60 @@ TEST(Fluid, FailuresAreNotOk) {
   EXPECT_TRUE(std::isnan(h.row.y[0]));
 }
 
+bool has_text(const Result& r, std::string_view text) {
+  for (const Notice& n : r.notices)
+    if (n.text.find(text) != std::string::npos) return !n.console;
+  return false;
+}
+
+// Answers that are no fluid: code 15 above the temperature where its a(H2O)
+// turns negative, and a negative molar volume (code 15 near 400 C and 250
+// bar). The row stays what fluidcalc prints.
+TEST(Fluid, NoAnswerWhereTheModelHasNoFluid) {
+  Fluid f15{fluidsuite::Setup(15)};
+  EXPECT_TRUE(f15.evaluate(1000, 1070, 0).ok());
+  for (const double t : {1075.0, 1300.0}) {
+    const Result hot = f15.evaluate(1000, t, 0);
+    EXPECT_EQ(hot.status, Status::outside_model) << t;
+    EXPECT_TRUE(has_text(hot, "negative above 1074.03 K")) << t;
+    EXPECT_TRUE(std::isnan(hot.ln_f[H2O]) && std::isnan(hot.v_cm3_per_mol));
+  }
+  const Result root = f15.evaluate(264, 673.15, 0);
+  EXPECT_EQ(root.status, Status::outside_model);
+  EXPECT_TRUE(has_text(root, "molar volume is not positive"));
+  EXPECT_EQ(root.row.n, 3);
+}
+
+// A result outside a model's recommended range says so, naming the range, in
+// the library only; inside, nothing.
+TEST(Fluid, NoticeOutsideTheRecommendedRange) {
+  int checked = 0;
+  for (const ModelInfo& m : models()) {
+    for (const RecommendedRange& range : m.recommended) {
+      const double x = m.composition.empty() ? 1 : range.species == H2O ? (m.composition == "X(O)" ? 1.0 / 3 : 0) : 1;
+      Fluid fluid{fluidsuite::Setup(m.code)};
+      const double p = std::sqrt(range.p_min_bar * range.p_max_bar);
+      const double t = 0.5 * (range.t_min_kelvin + range.t_max_kelvin);
+      const std::string name(species_name(range.species));
+      const Result inside = fluid.evaluate(p, t, x);
+      if (inside.y[range.species] < 1) continue;  // codes 7 and 8 are pure CO2 only on one path
+      EXPECT_FALSE(has_text(inside, "recommended range")) << m.code << " " << name;
+      const Result above = fluid.evaluate(range.p_max_bar * 1.2, t, x);
+      if (!above.ok()) continue;
+      EXPECT_TRUE(has_text(above, "outside the recommended range of code " + std::to_string(m.code) + " for " + name))
+          << m.code << " " << name;
+      ++checked;
+    }
+  }
+  EXPECT_GE(checked, 20);
+
+  // A mixture leaves the ranges of both end members.
+  Fluid cork{fluidsuite::Setup(5)};
+  const Result mix = cork.evaluate(25000, 1000, 0.5);
+  EXPECT_TRUE(has_text(mix, "code 5 for H2O") && has_text(mix, "code 5 for CO2"));
+  EXPECT_TRUE(mix.ok());
+}
+
 // What a fluid remembers between calls, and only that.
 TEST(Fluid, MemoryBetweenCalls) {
   // Code 4 resets a composition other than pure CO2 and says so once.
@@ -324,6 +380,14 @@ TEST(Models, TableOfTheCodes) {
   EXPECT_TRUE(model(0).choices.empty());
   EXPECT_THROW(model(24), Error);
   EXPECT_THROW(model(-1), Error);
+
+  // ln f of the Haar water refers to 1 atm; everything else to 1 bar.
+  for (const ModelInfo& m : models())
+    for (int i = 0; i < kSpeciesCount; ++i)
+      EXPECT_EQ(m.standard_state_bar[i], m.code == 6 && i == H2O ? 1.01325 : 1.0) << m.code << " " << i;
+  // The atlas measures the codes that reach pure H2O or CO2.
+  for (const int code : {9, 10, 11, 12, 14, 17, 19, 20}) EXPECT_TRUE(model(code).recommended.empty()) << code;
+  for (const int code : {0, 1, 2, 3, 5, 6, 18, 21, 22, 23}) EXPECT_EQ(model(code).recommended.size(), 2u) << code;
 }
 
 }  // namespace

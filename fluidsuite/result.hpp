@@ -46,8 +46,10 @@ struct Result {
 
   // Per species (index with Species): mole fraction (0 for a species the
   // fluid does not hold; NaN where the model gives no composition),
-  // ln f with f in bar (NaN where the model does not compute it) and the
-  // fugacity coefficient f/(y P).
+  // ln f on the model's standard state (NaN where the model does not compute
+  // it): f in bar, but in atm for the Haar water of code 6
+  // (ModelInfo::standard_state_bar), and the fugacity coefficient f/(y P),
+  // f and P in the same unit.
   std::array<double, kSpeciesCount> y{};
   std::array<double, kSpeciesCount> ln_f{};
   std::array<double, kSpeciesCount> phi{};

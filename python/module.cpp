@@ -240,6 +240,15 @@ py::list models_table() {
     d["choices"] = choices;
     d["has_model"] = m.has_model;
     d["row_columns"] = fluidcalc::model_spec(m.code).n;  // species columns of its rows, those of no species included
+    d["standard_state"] = std::string(m.standard_state);
+    py::dict bar;
+    for (int i = 0; i < kSpeciesCount; ++i) bar[py::str(std::string(species_name(static_cast<Species>(i))))] = m.standard_state_bar[i];
+    d["standard_state_bar"] = bar;
+    py::dict ranges;  // species: (p_min_bar, p_max_bar, t_min_kelvin, t_max_kelvin)
+    for (const RecommendedRange& r : m.recommended)
+      ranges[py::str(std::string(species_name(r.species)))] =
+          py::make_tuple(r.p_min_bar, r.p_max_bar, r.t_min_kelvin, r.t_max_kelvin);
+    d["recommended"] = ranges;
     out.append(d);
   }
   return out;

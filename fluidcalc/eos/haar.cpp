@@ -153,7 +153,7 @@ void haar_h2o(const Conditions& c, Eval& e, int& steps) {
   const auto ep = powers<10>(ebig);
   const double omy = 1 - y;
   const double a_base = -std::log(omy) - sp(43.333333f) / omy + sp(28.166666f) / (omy * omy) +
-                        4 * y * bb + sp(15.166667f) + std::log(rho * kRw * t / 1.01325);
+                        4 * y * bb + sp(15.166667f) + std::log(rho * kRw * t / kHaarStandardStateBar);
   double sum = 0;
   for (const Term& term : kTerms) sum += term.g / tp[term.l] * ep[term.k] / term.k;
   double ar = a_base * rt + sum;

@@ -17,6 +17,9 @@
 
 namespace fluidcalc {
 
+// The standard state of ln f(H2O): 1 atm, in bar.
+inline constexpr double kHaarStandardStateBar = 1.01325;
+
 void haar_psat(double t, double& psat_out);
 // Pure water at (pres, temp): lnf[1] and vmol. The density solve starts from
 // the MRK volume at the composition of `c` (the MRK mixture inside TRKMRK).

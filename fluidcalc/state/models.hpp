@@ -74,6 +74,7 @@ struct ModelSpec {
   bool leaves_phi;          // an H2O-CO2 model that leaves phi of H2O and CO2 in phi_sp
   std::string_view composition;  // "X(CO2)", "X(O)", "X(H2)" or "" (none)
   std::string_view citation;
+  double h2o_standard_state_bar = 1;  // ln f(H2O) refers to this pressure: 1 atm for Haar water
 };
 
 // The entry of a code; codes outside 0..23 run as code 0, as the dialogue takes them.

@@ -51,7 +51,17 @@ def _setup(setup):
 
 
 def models():
-    """The table of the 24 EoS codes, indexed by code."""
+    """The table of the 24 EoS codes, indexed by code.
+
+    Columns: name (the menu text), citation, composition (the variable x is:
+    "X(CO2)", "X(O)", "X(H2)" or "" for none), columns (species of fluidcalc's
+    rows), choices (the setup keywords the code uses), has_model, row_columns,
+    standard_state ("1 bar"; "1 atm for H2O, 1 bar for CO2" for the Haar water
+    of code 6, whose lnf_H2O is referred to 1 atm), standard_state_bar (per
+    species) and recommended: per end member, (p_min_bar, p_max_bar,
+    t_min_kelvin, t_max_kelvin) where ln phi is within 0.05 of the reference
+    equation of state (docs/accuracy.md); a point outside carries a notice.
+    """
     table = pd.DataFrame(_fs.models()).set_index("code")
     return table
 
@@ -74,13 +84,9 @@ def _frame(d):
     return frame
 
 
-def _warn(notices):
-    seen = set()
-    for texts in notices:
-        for text in texts:
-            if text not in seen:
-                seen.add(text)
-                warnings.warn(text, FluidWarning, stacklevel=3)
+def _warn(texts):
+    for text in texts:  # distinct, in the order they first came
+        warnings.warn(text, FluidWarning, stacklevel=3)
 
 
 class Fluid:
@@ -118,7 +124,7 @@ class Fluid:
                                        np.asarray(x, dtype=np.float64))
         d = self._fluid.evaluate(np.ascontiguousarray(p).ravel(), np.ascontiguousarray(t).ravel(),
                                  np.ascontiguousarray(xx).ravel(), int(threads))
-        _warn(d["notices"])
+        _warn(d["warnings"])
         return _frame(d)
 
 
@@ -161,7 +167,7 @@ def grid(code, p, t, x=None, *, jobs=None, **setup):
         x = 1.0
     d = _fs.grid(int(code), choices, float(p[0]), float(p[1]), float(p[2]), float(t[0]), float(t[1]),
                  float(t[2]), float(x), int(jobs or _cores()))
-    _warn(d["notices"])
+    _warn(d["warnings"])
     frame = _with_file_columns(_frame(d), d["row_ln_fo2"], d["row_x_o"], d["row_y"], d["grid"]["n"])
     frame.attrs["grid"] = dict(d["grid"])
     frame.attrs["code"] = int(code)

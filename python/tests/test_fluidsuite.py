@@ -85,11 +85,15 @@ def test_frame_shape_broadcasting_and_warnings():
     assert np.allclose(frame["lnf_H2O"], np.log(frame["phi_H2O"] * frame["y_H2O"] * frame["p_bar"]))
     scalar = cork.evaluate(10000, 1000, 0.3)
     assert len(scalar) == 1
-    # Each distinct notice once: Saxena & Fei below 5 kbar at every point.
+    # Each distinct notice once: Saxena & Fei below 5 kbar at every point, and
+    # outside its recommended range for water (from 4 kbar) at all but the last.
     with pytest.warns(fluidsuite.FluidWarning) as caught:
-        sf = fluidsuite.Fluid(3).evaluate(np.linspace(1000, 4000, 7), 1000, 0.3)
-    assert [str(w.message) for w in caught] == ["this version of saxfei is invalid at pressures less than 5000 bars."]
-    assert sf["notices"].map(len).tolist() == [1] * 7
+        sf = fluidsuite.Fluid(3).evaluate(np.linspace(1000, 4000, 7), 1000, 0.0)
+    assert [str(w.message) for w in caught] == [
+        "this version of saxfei is invalid at pressures less than 5000 bars.",
+        "outside the recommended range of code 3 for H2O: 4000 to 10000 bar, 723.15 to 1273.15 K "
+        "(ln phi within 0.05 of IAPWS-95)"]
+    assert sf["notices"].map(len).tolist() == [2] * 6 + [1]
 
 
 def test_failed_points_are_rows_not_exceptions():

@@ -1,0 +1,574 @@
+#!/usr/bin/python3
+"""Accuracy atlas: every model that reaches pure H2O or pure CO2, against the
+reference equations of state (IAPWS-95 for H2O, Span & Wagner 1996 for CO2).
+
+    PYTHONPATH=build/python /usr/bin/python3 validation/atlas.py
+
+writes docs/accuracy.md, docs/atlas/*.png (one deviation map per model and
+end member, and panel.png of Delta ln phi against P for all models),
+docs/atlas/deviations.csv (every point) and the recommended ranges of the
+library, fluidcalc/state/recommended_ranges.inc (rebuild afterwards; `make
+atlas` does all of it). --subset runs three models into --out only.
+
+A model's ln phi is ln of its phi, f/(y P) with f and P in bar; its V is the
+fluid's molar volume (for a speciated end member, that of the speciated
+fluid). Below the critical temperature of water a point is compared only when
+the model is on the reference's branch (volumes within a factor 1.5): near
+saturation the reference may be a metastable vapour, and inside the
+two-phase region a root of no physical state.
+"""
+
+import argparse
+import fractions
+import math
+import os
+import re
+import sys
+import warnings
+
+import numpy as np
+import pandas as pd
+
+import fluidsuite
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(HERE)
+REFERENCE = os.path.join(HERE, "reference", "h2o_co2_reference.csv")
+
+KELVIN = 273.15  # the reference's Celsius scale
+T_CRITICAL = {"H2O": 647.096, "CO2": 304.1282}  # K
+SAME_BRANCH = math.log(1.5)  # largest |ln(V_model/V_ref)| counted as one branch
+RANGE_LNPHI = 0.05  # recommended range: |Delta ln phi| at most this
+REFERENCE_NAME = {"H2O": "IAPWS-95", "CO2": "Span & Wagner 1996"}
+
+# Table bands: pressures (lo, hi] in bar (the first from 1 bar), temperatures
+# [lo, hi] in Celsius. The validated limits of both references (10 kbar and
+# 1000 C for H2O, 8 kbar and 826.85 C for CO2) fall on band edges.
+P_BANDS = [(0, 500, "≤ 0.5"), (500, 2000, "0.5–2"), (2000, 5000, "2–5"), (5000, 8000, "5–8"),
+           (8000, 10000, "8–10"), (10000, 20000, "10–20"), (20000, 30000, "20–30")]
+T_BANDS = [(300, 400), (450, 600), (650, 800), (850, 1000), (1050, 1200), (1250, 1400)]
+# Ranking regimes: (label, selector over the points frame).
+REGIMES = [
+    ("below 2 kbar", lambda d: d.validated & (d.p_bar <= 2000)),
+    ("from 2 kbar to the validated limit", lambda d: d.validated & (d.p_bar > 2000)),
+    ("10 to 30 kbar (reference extrapolated)", lambda d: d.p_bar > 10000),
+]
+PANEL_T = [400, 600, 800, 1000, 1200]  # Celsius
+SUBSET = (0, 5, 6)
+
+
+def p_band(p):
+    for lo, hi, label in P_BANDS:
+        if lo < p <= hi:
+            return label
+    raise ValueError(p)
+
+
+def t_band(t):
+    for lo, hi in T_BANDS:
+        if lo <= t <= hi:
+            return "%d–%d" % (lo, hi)
+    raise ValueError(t)
+
+
+# Setups tried for the codes whose choices have no default: no sulphur, and
+# no carbon or the carbon of CO2.
+PROBE_SETUPS = {"xs": [0.0], "xc": [0.0, 1 / 3]}
+
+
+def end_members(table):
+    """(code, species, x, setup) of every code whose fluid is pure H2O or pure
+    CO2 at some value of its composition variable (X(CO2) 0 or 1, X(H2) 0,
+    X(O) 1/3 or 2/3, or none at all) with its default setup, found by
+    evaluating at 1 kbar and 800 C; and the codes where none is."""
+    found, none = [], []
+    for code, m in table.iterrows():
+        if not m.has_model:
+            none.append(code)
+            continue
+        setups = [{}]
+        for choice, values in PROBE_SETUPS.items():
+            if choice in m.choices:
+                setups = [{choice: v} for v in values]
+        candidates = [0.0, 1.0, 1 / 3, 2 / 3] if m.composition else [None]
+        before = len(found)
+        for setup in setups:
+            fluid = fluidsuite.Fluid(code, **setup)
+            for x in candidates:
+                r = fluid.evaluate(1000.0, 1073.15, x).iloc[0]
+                if r.status != "ok":
+                    continue
+                for species in ("H2O", "CO2"):
+                    if r["y_" + species] >= 1 - 1e-9 and not any((c, s) == (code, species) for c, s, _, _ in found):
+                        found.append((code, species, x, setup))
+        if len(found) == before:
+            none.append(code)
+    return found, none
+
+
+R = 83.14462618  # gas constant, bar cm3/(mol K)
+JUMP = 1.0  # a step of ln phi along an isotherm this far from its integral is no phase change
+
+
+def unphysical_runs(ref):
+    """Runs of reference points that their isotherm reaches only through two
+    steps of ln phi that d ln phi = (Z - 1) dP/P does not explain (each off by
+    more than JUMP): roots of no physical state. [(species, T in C, [P in bar])]."""
+    runs = []
+    for (species, tc), d in ref.groupby(["species", "t_celsius"]):
+        d = d.sort_values("p_bar")
+        p, lnphi = d.p_bar.to_numpy(float), d.ln_phi.to_numpy(float)
+        g = (p * d.v_cm3_per_mol.to_numpy(float) / (R * (tc + KELVIN)) - 1) / p
+        residual = np.diff(lnphi) - 0.5 * (g[1:] + g[:-1]) * np.diff(p)
+        steps = np.flatnonzero(np.abs(residual) > JUMP)
+        for a, b in zip(steps[:-1], steps[1:]):
+            runs.append((species, tc, list(p[a + 1:b + 1]), residual[a], residual[b]))
+    return runs
+
+
+def notice_kind(text):
+    """A notice without the numbers of its point: its catalogue tag
+    ("kol222") or, for the library's own, its text up to the first colon."""
+    m = re.search(r"\*\*(?:warning|error) (\w+)\*\*", text)
+    return m.group(1) if m else " ".join(text.split(":")[0].split())
+
+
+def evaluate(ref, members, runs):
+    """The points frame: one row per end member and reference point. A point
+    counts when the model answers with the pure end member, and is compared
+    when it counts and the model is on the reference's branch."""
+    parts = []
+    for code, species, x, setup in members:
+        r = ref[ref.species == species]
+        t_kelvin = r.t_celsius.to_numpy() + KELVIN
+        out = fluidsuite.Fluid(code, **setup).evaluate(r.p_bar.to_numpy(dtype=float), t_kelvin, x)
+        with np.errstate(invalid="ignore", divide="ignore"):
+            d = pd.DataFrame({
+                "code": code, "species": species, "x": np.nan if x is None else x,
+                "p_bar": r.p_bar.to_numpy(), "t_celsius": r.t_celsius.to_numpy(),
+                "status": out.status.astype(str).to_numpy(),
+                "y": out["y_" + species].to_numpy(),
+                "ln_phi_ref": r.ln_phi.to_numpy(), "ln_phi": np.log(out["phi_" + species].to_numpy()),
+                "v_ref": r.v_cm3_per_mol.to_numpy(), "v": out.v_cm3_per_mol.to_numpy(),
+                "validated": (r.within_validated_range == "yes").to_numpy(),
+            })
+            d["d_ln_phi"] = d.ln_phi - d.ln_phi_ref
+            d["dv_rel"] = d.v / d.v_ref - 1
+            same_branch = np.abs(np.log(d.v / d.v_ref)) <= SAME_BRANCH
+        d["notices"] = [";".join(sorted({notice_kind(n) for n in ns if not n.startswith("outside the recommended")}))
+                        for ns in out.notices]
+        d["counted"] = (d.status == "ok") & (d.y >= 1 - 1e-9) & np.isfinite(d.d_ln_phi) & np.isfinite(d.dv_rel)
+        subcritical = t_kelvin < T_CRITICAL[species]
+        bad = np.zeros(len(d), dtype=bool)
+        for sp, tc, ps, _, _ in runs:
+            if sp == species:
+                bad |= (d.t_celsius == tc).to_numpy() & d.p_bar.isin(ps).to_numpy()
+        d["reference_ok"] = ~bad
+        d["compared"] = d.counted & ~bad & (~subcritical | same_branch)
+        d["other_branch"] = d.counted & ~bad & subcritical & ~same_branch
+        parts.append(d)
+    return pd.concat(parts, ignore_index=True)
+
+
+def signed_max(values):
+    """The value of largest magnitude, NaN for none."""
+    v = np.asarray(values, dtype=float)
+    return v[np.argmax(np.abs(v))] if len(v) else np.nan
+
+
+def cell_text(d):
+    c = d[d.compared]
+    if c.empty:
+        return "—"
+    text = "%+.3f / %+.1f" % (signed_max(c.d_ln_phi), 100 * signed_max(c.dv_rel))
+    return text + ("*" if not d.validated.all() else "")
+
+
+def recommended_range(d):
+    """The widest P-T rectangle of validated reference points at all of
+    which the model is compared and within RANGE_LNPHI: (p_min, p_max,
+    t_min, t_max) in bar and Celsius, or None."""
+    v = d[d.validated]
+    ps, ts = np.sort(v.p_bar.unique()), np.sort(v.t_celsius.unique())
+    good = np.zeros((len(ps), len(ts)), dtype=int)
+    for row in v.itertuples():
+        if row.compared and abs(row.d_ln_phi) <= RANGE_LNPHI:
+            good[np.searchsorted(ps, row.p_bar), np.searchsorted(ts, row.t_celsius)] = 1
+    s = np.zeros((len(ps) + 1, len(ts) + 1), dtype=int)  # prefix sums
+    s[1:, 1:] = good.cumsum(0).cumsum(1)
+    best, where = 0, None
+    for i0 in range(len(ps)):
+        for i1 in range(i0, len(ps)):
+            for j0 in range(len(ts)):
+                for j1 in range(j0, len(ts)):
+                    n = (i1 - i0 + 1) * (j1 - j0 + 1)
+                    if n > best and s[i1 + 1, j1 + 1] - s[i0, j1 + 1] - s[i1 + 1, j0] + s[i0, j0] == n:
+                        best, where = n, (ps[i0], ps[i1], ts[j0], ts[j1])
+    return where
+
+
+def same_results(points):
+    """Per species, the codes grouped by identical numbers: [(species, [codes])]."""
+    groups = {}
+    for (code, species), d in points.groupby(["code", "species"], sort=True):
+        key = (species, d.ln_phi.to_numpy().tobytes(), d.v.to_numpy().tobytes())
+        groups.setdefault(key, []).append(code)
+    return [(key[0], codes) for key, codes in groups.items()]
+
+
+def quiet_evaluate(fluid, p, t, x):
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", fluidsuite.FluidWarning)
+        return fluid.evaluate(p, t, x)
+
+
+def isotherm_scan(code, species, x, setup, temperatures=range(400, 1401, 100)):
+    """Each isotherm from 100 bar to 30 kbar at 600 pressures: the pressures
+    without an answer, and the steps of V a smooth curve does not make (a
+    step differing from the mean of its neighbours by more than 0.3 %), each
+    narrowed down by bisection. ([(T in C, pressures without answer)],
+    [(T in C, P in bar, relative jump of V, step of ln f)])."""
+    fluid = fluidsuite.Fluid(code, **setup)
+    p_all = np.geomspace(100, 30000, 600)
+    holes, jumps = [], []
+
+    def volume(p, t):
+        r = quiet_evaluate(fluid, p, t, x)
+        pure = ~(r["y_" + species].to_numpy() < 1 - 1e-9)  # a failed point may be the end member
+        return np.where((r.status == "ok") & pure, r.v_cm3_per_mol, np.nan), r, pure
+
+    for tc in temperatures:
+        t = tc + KELVIN
+        v, r, pure = volume(p_all, t)
+        good = np.isfinite(v)
+        if not good[pure].all():
+            holes.append((tc, p_all[pure & ~good]))
+        p, lnv = p_all[good], np.log(v[good])
+        step = np.diff(lnv)
+        excess = np.abs(step[1:-1] - 0.5 * (step[:-2] + step[2:]))
+        for k in np.flatnonzero(excess > 0.003) + 1:
+            if abs(step[k]) < max(abs(step[k - 1]), abs(step[k + 1])):
+                continue  # a neighbour of the step
+            lo, hi = p[k], p[k + 1]
+            for _ in range(60):
+                mid = 0.5 * (lo + hi)
+                vm = volume(mid, t)[0][0]
+                if not np.isfinite(vm):
+                    break
+                if abs(math.log(vm) - lnv[k]) < abs(math.log(vm) - lnv[k + 1]):
+                    lo = mid
+                else:
+                    hi = mid
+            _, ends, _ = volume(np.array([lo, hi]), t)
+            a, b = ends.iloc[0], ends.iloc[1]
+            jump = b.v_cm3_per_mol / a.v_cm3_per_mol - 1
+            if abs(jump) >= 1e-3:  # not a mere kink
+                jumps.append((tc, 0.5 * (lo + hi), jump, b["lnf_" + species] - a["lnf_" + species]))
+    return holes, jumps
+
+
+def composition_text(x, setup):
+    """The composition in words, x exact ("x = 1/3")."""
+    if x is None:
+        text = "its only composition"
+    else:
+        f = fractions.Fraction(x).limit_denominator(12)
+        text = "x = %s" % (f if float(f) == x else repr(x))
+    return text + "".join(", %s = %g" % kv for kv in setup.items())
+
+
+def md_table(header, rows):
+    lines = ["| " + " | ".join(header) + " |", "|" + "|".join("---" for _ in header) + "|"]
+    lines += ["| " + " | ".join(r) + " |" for r in rows]
+    return "\n".join(lines)
+
+
+def fmt_range(r):
+    return "%g–%g bar, %g–%g °C" % r
+
+
+def codes_text(codes):
+    return ("codes " if len(codes) > 1 else "code ") + ", ".join(str(c) for c in codes)
+
+
+def ranking(points, groups):
+    """Per species and regime, the four models of smallest largest |Delta ln
+    phi| over the points compared; a model without an answer (or without
+    the pure end member) at some point of the regime comes after those with
+    answers everywhere."""
+    out = []
+    for species in ("H2O", "CO2"):
+        for label, select in REGIMES:
+            entries = []
+            for sp, codes in groups:
+                if sp != species:
+                    continue
+                d = points[(points.code == codes[0]) & (points.species == species)]
+                sel = d[select(d)]
+                c = sel[sel.compared]
+                if c.empty:
+                    continue
+                missing = int((~sel.counted).sum())
+                entries.append((missing > 0, np.abs(c.d_ln_phi).max(), codes, missing))
+            entries.sort(key=lambda e: (e[0], e[1]))
+            text = ["%s %.3f%s" % (codes_text(codes), worst, " (no answer at %d points)" % missing if partial else "")
+                    for partial, worst, codes, missing in entries[:4]]
+            out.append("- %s, %s: %s" % (species, label, "; ".join(text) if text else "none"))
+    return out
+
+
+def where_text(d):
+    return ", ".join("%g bar %g °C" % (r.p_bar, r.t_celsius) for r in d.itertuples())
+
+
+def spans(values, fmt="%g", to="–"):
+    """"lo–hi" of values, or the one value."""
+    lo, hi = min(values), max(values)
+    return fmt % lo if fmt % lo == fmt % hi else fmt % lo + to + fmt % hi
+
+
+def scan_lines(holes, found):
+    """The isotherm scan of one end member in words."""
+    out = []
+    everywhere = [tc for tc, ps in holes if len(ps) == 600]
+    if everywhere:
+        out.append("no answer at any pressure at %s °C" % spans(everywhere))
+    for tc, ps in holes:
+        if len(ps) < 600:
+            out.append("no answer at %d of 600 pressures between %.4g and %.4g bar at %g °C"
+                       % (len(ps), ps.min(), ps.max(), tc))
+    clusters = []  # jumps at pressures within a factor 1.6 of the one before
+    for f in sorted(found, key=lambda f: f[1]):
+        if clusters and f[1] <= 1.6 * clusters[-1][-1][1]:
+            clusters[-1].append(f)
+        else:
+            clusters.append([f])
+    for c in clusters:
+        v = sorted(100 * f[2] for f in c)
+        step = max(abs(f[3]) for f in c)
+        out.append("V jumps by %s at %s bar (%s °C) while ln f %s" % (
+            spans(v, "%+.1f", " to ") + " %", spans([f[1] for f in c], "%.0f"), spans([f[0] for f in c]),
+            "is continuous" if step < 1e-9 else "steps by up to %.1e" % step))
+    return out
+
+
+def oddities(points, table, members, scans, runs):
+    """What the atlas finds besides the deviations, each line computed; the
+    same finding for several codes on one line."""
+    out = []
+    for species, tc, ps, first, last in runs:
+        d = points[(points.species == species) & (points.t_celsius == tc) & points.p_bar.isin(ps)]
+        out.append("- reference, %s at %g °C, %g–%g bar: ln φ %.1f to %.1f, V %.1f to %.1f cm³/mol; ln φ steps away from "
+                   "∫(Z − 1) dP/P by %+.1f into the run and %+.1f out of it: no physical state, left out"
+                   % (species, tc, min(ps), max(ps), d.ln_phi_ref.min(), d.ln_phi_ref.max(), d.v_ref.min(),
+                      d.v_ref.max(), first, last))
+    h2o = points[points.species == "H2O"]
+    lonely = set()
+    for (p, t), d in h2o.groupby(["p_bar", "t_celsius"]):
+        if d.counted.any() and d.reference_ok.all() and not d.compared.any():
+            lonely.add((p, t))
+            out.append("- reference, H2O at %g bar %g °C: V %.1f cm³/mol, ln φ %.3f; no model is on that branch"
+                       % (p, t, d.v_ref.iloc[0], d.ln_phi_ref.iloc[0]))
+    found = {}  # (species, text): codes
+    for (code, species), d in points.groupby(["code", "species"]):
+        lines = []
+        failed = d[d.status != "ok"]
+        if len(failed):
+            kinds = ", ".join("%d %s" % (n, s) for s, n in failed.status.value_counts().items() if n)
+            hot = d[d.t_celsius >= failed.t_celsius.min()]
+            if (hot.status != "ok").all():
+                where = "every point from %g °C" % failed.t_celsius.min()
+            else:
+                where = "%s °C, %s bar" % (spans(failed.t_celsius), spans(failed.p_bar))
+            texts = sorted({k for ns in failed.notices for k in ns.split(";") if k})
+            lines.append("%s of the %d reference points (%s)%s" % (
+                kinds, len(d), where, "; notices: " + "; ".join(texts) if texts else ""))
+        mixed = d[(d.status == "ok") & ~(d.y >= 1 - 1e-9)]
+        if len(mixed):
+            pure = d[d.counted]
+            tags = sorted({k for ns in pure.notices for k in ns.split(";") if k})
+            lines.append("the fluid is pure %s at %d of the %d points only%s; compared there" % (
+                species, len(pure), len(d), " (each with notice %s)" % ", ".join(tags)
+                if tags and all(set(tags) <= set(ns.split(";")) for ns in pure.notices) else ""))
+        other = d[d.other_branch & ~d.apply(lambda r: (r.p_bar, r.t_celsius) in lonely, axis=1)]
+        if len(other):
+            lines.append("on another branch than the reference at %s" % where_text(other))
+        lines += scan_lines(*scans[(code, species)])
+        for line in lines:
+            found.setdefault((species, line), []).append(code)
+    for (species, line), codes in found.items():
+        out.append("- %s, %s: %s" % (codes_text(codes), species, line))
+    for code in sorted({c for c, _, _, _ in members}):
+        if table.loc[code, "standard_state"] != "1 bar":
+            out.append("- code %d: ln f refers to %s; its φ, and so the atlas, is on 1 bar"
+                       % (code, table.loc[code, "standard_state"]))
+    return out
+
+
+def maps(points, groups, ranges, outdir):
+    import matplotlib
+    matplotlib.use("Agg")
+    import matplotlib.pyplot as plt
+    from matplotlib.colors import TwoSlopeNorm
+
+    files = []
+    for (code, species), d in points.groupby(["code", "species"]):
+        ps, ts = np.sort(d.p_bar.unique()), np.sort(d.t_celsius.unique())
+        z = np.full((len(ts), len(ps)), np.nan)
+        for r in d[d.compared].itertuples():
+            z[np.searchsorted(ts, r.t_celsius), np.searchsorted(ps, r.p_bar)] = r.d_ln_phi
+        lp = np.log10(ps)
+        pe = 10 ** np.concatenate([[lp[0] - 0.5 * (lp[1] - lp[0])], 0.5 * (lp[1:] + lp[:-1]),
+                                   [lp[-1] + 0.5 * (lp[-1] - lp[-2])]])
+        te = np.concatenate([[ts[0] - 25], 0.5 * (ts[1:] + ts[:-1]), [ts[-1] + 25]])
+        fig, ax = plt.subplots(figsize=(6.4, 4.2), dpi=80)
+        ax.set_facecolor("0.8")  # not compared
+        mesh = ax.pcolormesh(pe, te, np.clip(z, -0.5, 0.5), cmap="RdBu_r",
+                             norm=TwoSlopeNorm(0, -0.5, 0.5), shading="flat")
+        ax.contour(ps, ts, np.abs(z), levels=[RANGE_LNPHI], colors="k", linewidths=0.8)
+        v = d[d.validated]
+        ax.plot([pe[0], v.p_bar.max(), v.p_bar.max()], [v.t_celsius.max()] * 2 + [te[0]], "k--", lw=0.8,
+                label="reference validated")
+        r = ranges.get((code, species))
+        if r is not None:
+            ax.plot([r[0], r[1], r[1], r[0], r[0]], [r[2], r[2], r[3], r[3], r[2]], "g-", lw=1.5,
+                    label="recommended range")
+        ax.legend(loc="lower left", fontsize=7)
+        ax.set_xscale("log")
+        ax.set_xlabel("P (bar)")
+        ax.set_ylabel("T (°C)")
+        ax.set_title("code %d, %s: Δ ln φ against %s (contour: ±%g; grey: not compared)"
+                     % (code, species, REFERENCE_NAME[species], RANGE_LNPHI), fontsize=9)
+        fig.colorbar(mesh, ax=ax, label="Δ ln φ (clipped at ±0.5)")
+        fig.tight_layout()
+        name = "code%02d_%s.png" % (code, species)
+        fig.savefig(os.path.join(outdir, name))
+        plt.close(fig)
+        files.append(((code, species), name))
+
+    fig, axes = plt.subplots(2, len(PANEL_T), figsize=(3.0 * len(PANEL_T), 6.8), dpi=80, sharex=True, sharey=True)
+    colours = plt.get_cmap("tab20").colors
+    for row, species in enumerate(("H2O", "CO2")):
+        lines = [codes for sp, codes in groups if sp == species]
+        for col, tc in enumerate(PANEL_T):
+            ax = axes[row, col]
+            for k, codes in enumerate(lines):
+                d = points[(points.species == species) & (points.code == codes[0]) & (points.t_celsius == tc)]
+                c = d[d.compared].sort_values("p_bar")
+                ax.plot(c.p_bar, c.d_ln_phi, marker="os^vD<>"[k % 7], ms=3, lw=1, color=colours[k % 20],
+                        label=", ".join(str(x) for x in codes))
+            ax.axhspan(-RANGE_LNPHI, RANGE_LNPHI, color="0.88", zorder=0)
+            ax.set_xscale("log")
+            ax.set_yscale("symlog", linthresh=0.01)
+            ax.set_yticks([-1, -0.1, -0.01, 0, 0.01, 0.1, 1])
+            ax.set_yticklabels(["−1", "−0.1", "−0.01", "0", "0.01", "0.1", "1"])
+            ax.set_title("%s, %d °C" % (species, tc), fontsize=10)
+            if col == 0:
+                ax.set_ylabel("Δ ln φ (model − reference)")
+            if row == 1:
+                ax.set_xlabel("P (bar)")
+        axes[row, -1].legend(title="code", fontsize=7, loc="upper left", bbox_to_anchor=(1, 1))
+    fig.suptitle("Δ ln φ of the pure end members against IAPWS-95 (H2O) and Span & Wagner 1996 (CO2); "
+                 "grey band ±%g" % RANGE_LNPHI, fontsize=10)
+    fig.tight_layout()
+    fig.savefig(os.path.join(outdir, "panel.png"))
+    plt.close(fig)
+    return dict(files)
+
+
+def write_ranges(path, ranges):
+    lines = ["// Generated by validation/atlas.py (make atlas); do not edit.",
+             "// {code, {species, p_min_bar, p_max_bar, t_min_kelvin, t_max_kelvin}}"]
+    for (code, species), r in sorted(ranges.items()):
+        if r is not None:
+            lines.append("{%d, {%s, %r, %r, %r, %r}}," % (code, species, float(r[0]), float(r[1]),
+                                                        r[2] + KELVIN, r[3] + KELVIN))
+    with open(path, "w") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+def main(argv=None):
+    ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    ap.add_argument("--out", default=os.path.join(ROOT, "docs"), help="folder of accuracy.md and atlas/")
+    ap.add_argument("--ranges", default=os.path.join(ROOT, "fluidcalc", "state", "recommended_ranges.inc"))
+    ap.add_argument("--subset", action="store_true", help="codes %s only; no ranges file" % (SUBSET,))
+    args = ap.parse_args(argv)
+    warnings.simplefilter("ignore", fluidsuite.FluidWarning)
+
+    ref = pd.read_csv(REFERENCE)
+    table = fluidsuite.models()
+    if args.subset:
+        table = table.loc[list(SUBSET)]
+    members, unreachable = end_members(table)
+    runs = unphysical_runs(ref)
+    points = evaluate(ref, members, runs)
+    atlas = os.path.join(args.out, "atlas")
+    os.makedirs(atlas, exist_ok=True)
+    columns = ["code", "species", "x", "p_bar", "t_celsius", "status", "ln_phi", "d_ln_phi", "v", "dv_rel",
+               "validated", "compared", "notices"]
+    points[columns].to_csv(os.path.join(atlas, "deviations.csv"), index=False, float_format="%.10g")
+
+    ranges = {(c, s): recommended_range(d) for (c, s), d in points.groupby(["code", "species"])}
+    groups = same_results(points)
+    scans = {(c, s): isotherm_scan(c, s, x, setup) for c, s, x, setup in members}
+    pictures = maps(points, groups, ranges, atlas)
+
+    md = ["# Accuracy atlas", "",
+          "Every EoS code whose fluid can be pure H2O or pure CO2, against the reference equations of state:",
+          "IAPWS-95 for H2O, Span & Wagner (1996) for CO2 (`validation/reference/`, its README says how",
+          "the table was made). Produced by `make atlas` from the code of this tree; do not edit.", "",
+          "Δ ln φ is ln φ(model) − ln φ(reference), φ = f/P with f in bar; ΔV/V is V(model)/V(reference) − 1.",
+          "A cell gives the value of largest magnitude over the reference points in it (bands of P and T),",
+          "Δ ln φ / ΔV/V in %; `*` marks cells where the reference is extrapolated (H2O above 10 kbar or",
+          "1000 °C, CO2 above 8 kbar or 826.85 °C), `—` cells with no point compared. Below the critical",
+          "temperature of water a point counts only when the model is on the reference's branch (volumes",
+          "within a factor 1.5).", "",
+          "The end members: " + "; ".join("code %d %s at %s" % (c, s, composition_text(x, setup))
+                                         for c, s, x, setup in members) + ".",
+          "No composition of codes %s is pure H2O or pure CO2 (code 14 has no model)."
+          % ", ".join(str(c) for c in unreachable), "",
+          "![Δ ln φ against P, all models](atlas/panel.png)", "",
+          "## Ranking", "",
+          "Largest |Δ ln φ| over the points of each regime (codes that give the same numbers are named together):", ""]
+    md += ranking(points, groups)
+    md += ["", "## Recommended ranges", "",
+           "The widest P-T rectangle of validated reference points where |Δ ln φ| ≤ %g everywhere; the library's" % RANGE_LNPHI,
+           "model table carries it, and a result outside it carries a notice.", ""]
+    rows = []
+    for (code, species), r in sorted(ranges.items()):
+        std = table.loc[code, "standard_state"]
+        rows.append(["%d" % code, species, fmt_range(r) if r is not None else "none", std])
+    md.append(md_table(["code", "species", "recommended range", "standard state of ln f"], rows))
+    md += ["", "## Oddities", ""]
+    md += oddities(points, table, members, scans, runs)
+    md += ["", "## By model", ""]
+    for code in sorted({c for c, _, _, _ in members}):
+        m = table.loc[code]
+        md += ["### Code %d: %s" % (code, m["name"]), "", m.citation, ""]
+        for c, species, x, setup in members:
+            if c != code:
+                continue
+            d = points[(points.code == code) & (points.species == species)]
+            md.append("%s (%s):" % (species, composition_text(x, setup)))
+            md.append("")
+            rows = []
+            for lo, hi, label in P_BANDS:
+                cells = []
+                for tlo, thi in T_BANDS:
+                    cells.append(cell_text(d[(d.p_bar > lo) & (d.p_bar <= hi) & (d.t_celsius >= tlo)
+                                             & (d.t_celsius <= thi)]))
+                rows.append([label] + cells)
+            md.append(md_table(["P (kbar) \\ T (°C)"] + ["%d–%d" % b for b in T_BANDS], rows))
+            md += ["", "![code %d %s](atlas/%s)" % (code, species, pictures[(code, species)]), ""]
+    with open(os.path.join(args.out, "accuracy.md"), "w") as f:
+        f.write("\n".join(md) + "\n")
+    if not args.subset:
+        missing = [k for k, r in ranges.items() if r is None]
+        if missing:
+            sys.exit("no recommended range for %s" % missing)
+        write_ranges(args.ranges, ranges)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
