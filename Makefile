@@ -44,7 +44,7 @@ test-sanitize:
 
 # The tests that run models on several threads, under ThreadSanitizer.
 TSAN_TARGETS ?= fluidsuite_test
-TSAN_TESTS ?= Threads
+TSAN_TESTS ?= Threads|RunGrid
 test-tsan:
 	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFLUIDSUITE_TSAN=ON >/dev/null
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target $(TSAN_TARGETS)
