@@ -198,6 +198,9 @@ struct Fluid::Impl {
   const fc::ModelSpec* spec;
   fc::BufferSettings buf;
   std::vector<RangeNotice> ranges;
+  // Notices of earlier calls, whose strings the range notices reuse: a grid
+  // outside a model's range raises one at nearly every node.
+  std::vector<Notice> spare;
   fc::ModelMemory mem;
   // The record of a call, its storage kept from call to call: a model writes
   // every value it reads, but for the fractions, which start at 0.
@@ -222,6 +225,8 @@ void Fluid::evaluate(double p_bar, double t_kelvin, double x, Result& r) {
   const fc::ModelSpec& m = *impl_->spec;
   r.status = Status::ok;
   r.message_code = 0;
+  for (Notice& n : r.notices)
+    if (impl_->spare.size() < 4) impl_->spare.push_back(std::move(n));
   r.notices.clear();
   r.row.n = m.n;
   if (!(p_bar > 0) || !(t_kelvin > 0) || std::isnan(x)) {
@@ -279,8 +284,19 @@ void Fluid::evaluate(double p_bar, double t_kelvin, double x, Result& r) {
     clear_values(r);
     return;
   }
-  for (const RangeNotice& n : impl_->ranges)
-    if (r.y[n.range.species] > 0 && n.outside(p_bar, t_kelvin)) library_notice(r, n.text);
+  for (const RangeNotice& n : impl_->ranges) {
+    if (!(r.y[n.range.species] > 0) || !n.outside(p_bar, t_kelvin)) continue;
+    if (impl_->spare.empty()) {
+      library_notice(r, n.text);
+      continue;
+    }
+    Notice& note = r.notices.emplace_back(std::move(impl_->spare.back()));
+    impl_->spare.pop_back();
+    note.code = 0;
+    note.routine.assign("fluidsuite");
+    note.text.assign(n.text);
+    note.console = false;
+  }
 }
 
 std::string_view status_name(Status s) {

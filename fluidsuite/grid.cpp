@@ -8,6 +8,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -123,13 +124,44 @@ std::int64_t run_grid(Fluid& fluid, const Grid& grid, double x, const Sink& sink
 }
 
 std::int64_t run_grid(const Setup& setup, const Grid& grid, double x, int jobs, const Sink& sink,
-                      const Tick& tick) {
+                      const Tick& tick, std::chrono::nanoseconds threads_from) {
   if (grid.np <= 0 || grid.nt <= 0) return 0;
   const fluidcalc::History history = fluidcalc::model_spec(setup.code()).history;
   const std::int64_t total = grid.nodes();
   if (jobs <= 1 || history == fluidcalc::History::Chain || total < 2) {
     Fluid fluid(setup);
     return run_grid(fluid, grid, x, sink, tick);
+  }
+
+  // The first nodes here, timed: up to kProbeNodes of them or kProbeTime of
+  // model time. A model cheaper than threads_from a node goes on here.
+  constexpr std::int64_t kProbeNodes = 256;
+  constexpr auto kProbeTime = std::chrono::milliseconds(20);
+  Cursor cursor(grid);
+  Node last_taken{};
+  std::int64_t taken = 0;
+  {
+    Fluid fluid(setup);
+    Result r;
+    Ticker ticker(tick);
+    Clock::duration model_time{};
+    while (taken < total && (threads_from.count() == 0 ? taken < 1 : taken < kProbeNodes && model_time < kProbeTime)) {
+      const auto start = Clock::now();
+      fluid.evaluate(cursor.node().p, cursor.node().t, x, r);
+      model_time += Clock::now() - start;
+      ++taken;
+      if (!sink(cursor.node(), r) || !ticker(taken)) return taken;
+      last_taken = cursor.node();
+      cursor.next();
+    }
+    if (taken == total) return total;
+    if (model_time < threads_from * taken) {
+      for (; taken < total; ++taken, cursor.next()) {
+        fluid.evaluate(cursor.node().p, cursor.node().t, x, r);
+        if (!sink(cursor.node(), r) || !ticker(taken + 1)) return taken + 1;
+      }
+      return total;
+    }
   }
 
   // Workers take chunks in grid order, each sized for about kChunkTime of
@@ -142,18 +174,32 @@ std::int64_t run_grid(const Setup& setup, const Grid& grid, double x, int jobs, 
   std::mutex mu;
   std::condition_variable work_cv, done_cv;
   std::deque<std::shared_ptr<Chunk>> chunks;  // taken and not yet handed on, in grid order
-  Cursor cursor(grid);
-  Node last_taken{};
-  std::int64_t taken = 0, delivered = 0;
+  // Chunks handed on, kept for their results' storage: a cheap model's
+  // chunks are thousands of results, which fresh would be fresh pages.
+  std::vector<std::shared_ptr<Chunk>> spare;
+  const std::int64_t probed = taken;
+  std::int64_t delivered = probed;
   int chunk_size = 1;
   bool stop = false;
 
   const auto worker = [&] {
+    // A model without history gives each node the same result in any fluid,
+    // so a worker keeps one; one that remembers the node before starts each
+    // chunk afresh from that node.
+    std::unique_ptr<Fluid> own;
+    if (history == fluidcalc::History::None) own = std::make_unique<Fluid>(setup);
     std::unique_lock lock(mu);
     for (;;) {
       work_cv.wait(lock, [&] { return stop || taken >= total || taken - delivered < ahead; });
       if (stop || taken >= total) return;
-      auto chunk = std::make_shared<Chunk>();
+      std::shared_ptr<Chunk> chunk;
+      if (spare.empty()) {
+        chunk = std::make_shared<Chunk>();
+      } else {
+        chunk = std::move(spare.back());
+        spare.pop_back();
+        chunk->done = false;
+      }
       chunk->first = cursor.node();
       chunk->before = last_taken;
       chunk->has_before = taken > 0;
@@ -167,11 +213,15 @@ std::int64_t run_grid(const Setup& setup, const Grid& grid, double x, int jobs, 
       lock.unlock();
 
       const auto start = Clock::now();
-      Fluid fluid(setup);
-      // What the fluid did at the node before is part of this node's result.
-      if (history == fluidcalc::History::LastNode && chunk->has_before)
-        fluid.evaluate(chunk->before.p, chunk->before.t, x);
-      chunk->results.resize(chunk->count);
+      std::optional<Fluid> fresh;
+      if (!own) {
+        fresh.emplace(setup);
+        // What the fluid did at the node before is part of this node's result.
+        if (history == fluidcalc::History::LastNode && chunk->has_before)
+          fresh->evaluate(chunk->before.p, chunk->before.t, x);
+      }
+      Fluid& fluid = own ? *own : *fresh;
+      if (static_cast<int>(chunk->results.size()) < chunk->count) chunk->results.resize(chunk->count);
       Cursor c(grid, chunk->first);
       for (int k = 0; k < chunk->count; ++k, c.next())
         fluid.evaluate(c.node().p, c.node().t, x, chunk->results[k]);
@@ -207,7 +257,7 @@ std::int64_t run_grid(const Setup& setup, const Grid& grid, double x, int jobs, 
   pool.threads.reserve(jobs);
   for (int w = 0; w < jobs; ++w) pool.threads.emplace_back(worker);
 
-  std::int64_t handed = 0;
+  std::int64_t handed = probed;
   bool ended = false;
   auto last_tick = Clock::now();
   const auto ticked = [&] {
@@ -237,6 +287,7 @@ std::int64_t run_grid(const Setup& setup, const Grid& grid, double x, int jobs, 
     {
       std::lock_guard lock(mu);
       delivered = handed;
+      spare.push_back(std::move(chunk));
     }
     work_cv.notify_all();
     if (!ended) ended = !ticked();

@@ -3,6 +3,7 @@
 // hands each node's result to the caller.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 
@@ -55,7 +56,13 @@ std::int64_t run_grid(Fluid& fluid, const Grid& grid, double x, const Sink& sink
 // whose nodes depend on every node before (codes 10 and 11) runs in order on
 // the calling thread; one that remembers what the node before it did (code 4)
 // has each worker's fluid go through that node first.
+//
+// Handing a result from one core to another costs about what the cheapest
+// models do, so the first nodes run on the calling thread and measure the
+// model: below `threads_from` a node the whole grid stays there (0: threads
+// whatever the cost).
+inline constexpr std::chrono::nanoseconds kThreadsFrom{1000};
 std::int64_t run_grid(const Setup& setup, const Grid& grid, double x, int jobs, const Sink& sink,
-                      const Tick& tick = {});
+                      const Tick& tick = {}, std::chrono::nanoseconds threads_from = kThreadsFrom);
 
 }  // namespace fluidsuite

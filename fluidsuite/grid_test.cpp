@@ -155,6 +155,10 @@ std::vector<Result> collect_sequential(const fluidsuite::Setup& s, const Grid& g
   return out;
 }
 
+// Threads whatever the model's cost: a cheap model would stay on the calling
+// thread.
+constexpr std::chrono::nanoseconds kAlwaysThreads{0};
+
 // The grid on eight threads hands on, in order, what one fluid gives node by
 // node: every value and notice, for every code, warnings, stops and NaN rows
 // included.
@@ -169,7 +173,7 @@ TEST(RunGrid, EightThreadsGiveTheSequentialResults) {
       order.push_back(node.index);
       par.push_back(r);
       return r.status != Status::stopped;  // as fluidcalc ends its run
-    });
+    }, {}, kAlwaysThreads);
     ASSERT_EQ(n, static_cast<std::int64_t>(par.size())) << c.code;
     int notices = 0, failed = 0;
     for (std::size_t k = 0; k < par.size(); ++k) {
@@ -225,11 +229,14 @@ TEST(RunGrid, ParallelRunEndsWhenAsked) {
   const fluidsuite::Setup s(0);
   const Grid g = make_grid(100, 20000, 1, 500, 1000, 100);
   std::int64_t seen = 0;
-  EXPECT_EQ(run_grid(s, g, 0.5, 8, [&](const Node& n, const Result&) {
-              EXPECT_EQ(n.index, seen);
-              return ++seen < 5000;
-            }),
-            5000);
+  for (const auto from : {kAlwaysThreads, kThreadsFrom}) {
+    seen = 0;
+    EXPECT_EQ(run_grid(s, g, 0.5, 8, [&](const Node& n, const Result&) {
+                EXPECT_EQ(n.index, seen);
+                return ++seen < 5000;
+              }, {}, from),
+              5000);
+  }
   int ticks = 0;
   const Grid slow = make_grid(100, 30000, 100, 500, 1500, 1);  // Haar water: a few seconds of work
   const auto n = run_grid(
