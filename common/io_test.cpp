@@ -14,10 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "common/test_support.hpp"
 #include "common/format.hpp"
 
 namespace common {
 namespace {
+
+using common::testing::FileSizeLimit;
 
 namespace fs = std::filesystem;
 
@@ -341,27 +344,6 @@ TEST(OutputFile, DeviceIsWrittenAsItIs) {
 
 // The file size limit makes a write stop part way as a full disk does: the
 // write that crosses it is short, the next one fails.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &old_);
-    old_xfsz_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit r = old_;
-    r.rlim_cur = bytes;
-    ok_ = ::setrlimit(RLIMIT_FSIZE, &r) == 0;
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, old_xfsz_);
-  }
-  bool ok() const { return ok_; }
-
- private:
-  rlimit old_{};
-  void (*old_xfsz_)(int) = nullptr;
-  bool ok_ = false;
-};
-
 TEST(Output, RefusedWriteCutsTheFileBackToItsLastRecord) {
   struct Case {
     const char* what;

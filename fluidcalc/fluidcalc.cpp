@@ -23,6 +23,16 @@
 
 namespace fluidcalc {
 
+fluidsuite::ModelSettings model_settings(const BufferSettings& b) {
+  fluidsuite::ModelSettings s;
+  s.buffer_choice = b.buf_choice;
+  s.buffer_parameter = b.buf_param;
+  s.auxiliary = b.xaux;
+  s.dependent_h2_o2 = b.dep_h2_o2 == 1;
+  for (int k = 0; k < 5; ++k) s.buffer_equation[k] = b.buf_coef[k + 1];
+  return s;
+}
+
 namespace {
 
 constexpr std::string_view kResultFile = "zizeriza.out";
@@ -54,16 +64,6 @@ std::string_view axis_notice(fluidsuite::AxisCount::Fault f) {
     case Fault::none: break;
   }
   return {};
-}
-
-fluidsuite::ModelSettings model_settings(const BufferSettings& b) {
-  fluidsuite::ModelSettings s;
-  s.buffer_choice = b.buf_choice;
-  s.buffer_parameter = b.buf_param;
-  s.auxiliary = b.xaux;
-  s.dependent_h2_o2 = b.dep_h2_o2 == 1;
-  for (int k = 0; k < 5; ++k) s.buffer_equation[k] = b.buf_coef[k + 1];
-  return s;
 }
 
 RunInfo info_of(const Run& run) {

@@ -42,6 +42,9 @@ struct Run {
 // pressure of 0 at the conditions prompt asks to quit.
 bool ask_run(Console& io, Run& run);
 
+// The library's settings of the dialogue's answers.
+fluidsuite::ModelSettings model_settings(const BufferSettings& b);
+
 // The notices of a grid without nodes, the temperature axis's first.
 void grid_notices(common::Output& console, const fluidsuite::Grid& g);
 

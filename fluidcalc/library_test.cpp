@@ -26,16 +26,6 @@ std::string slurp(const fs::path& p) {
   return s.str();
 }
 
-fluidsuite::ModelSettings settings_of(const BufferSettings& b) {
-  fluidsuite::ModelSettings s;
-  s.buffer_choice = b.buf_choice;
-  s.buffer_parameter = b.buf_param;
-  s.auxiliary = b.xaux;
-  s.dependent_h2_o2 = b.dep_h2_o2 == 1;
-  for (int k = 0; k < 5; ++k) s.buffer_equation[k] = b.buf_coef[k + 1];
-  return s;
-}
-
 // The result's fraction, ln f(O2) and X(O) are the row's where the model
 // gives them: the speciation models.
 void expect_row_is_result(const fluidsuite::Result& r, int code, const std::string& where) {
@@ -72,7 +62,7 @@ TEST(Library, ReproducesTheEndToEndGrids) {
     std::string rows = file_text.str();
     const int code = run.answers.eos_code;
     if (go && code != 14) {
-      fluidsuite::Fluid fluid(fluidsuite::Setup::from_settings(code, settings_of(run.answers.buf)));
+      fluidsuite::Fluid fluid(fluidsuite::Setup::from_settings(code, model_settings(run.answers.buf)));
       fluidsuite::run_grid(fluid, run.grid, run.x, [&](const fluidsuite::Node& n, const fluidsuite::Result& r) {
         if (r.status == fluidsuite::Status::stopped) return false;
         expect_row_is_result(r, code, name);

@@ -13,10 +13,14 @@
 #include <streambuf>
 #include <vector>
 
+#include "common/test_support.hpp"
 #include "common/process.hpp"
 
 namespace ubcconv {
 namespace {
+
+using common::testing::FileSizeLimit;
+using common::testing::SignalAt;
 
 namespace fs = std::filesystem;
 
@@ -322,32 +326,6 @@ TEST(Driver, ByteOrderMarkOnAnswerOrBank) {
   }
 }
 
-// Serves a text a few bytes at a time and raises a signal once the reader
-// has taken `at` bytes of it: a signal that arrives part way through.
-class SignalAt : public std::streambuf {
- public:
-  SignalAt(std::string text, std::size_t at, int sig) : text_(std::move(text)), at_(at), sig_(sig) {}
-
- protected:
-  int_type underflow() override {
-    if (pos_ >= at_ && !raised_) {
-      raised_ = true;
-      std::raise(sig_);
-    }
-    if (pos_ >= text_.size()) return traits_type::eof();
-    const std::size_t n = std::min<std::size_t>(7, text_.size() - pos_);
-    char* p = text_.data() + pos_;
-    setg(p, p, p + n);
-    pos_ += n;
-    return traits_type::to_int_type(*p);
-  }
-
- private:
-  std::string text_;
-  std::size_t at_, pos_ = 0;
-  int sig_;
-  bool raised_ = false;
-};
 
 TEST(Driver, SignalKeepsTheEntriesWrittenAndDropsThePendingOne) {
   const std::string quartz = "quartz   si(1)o(2)   q\n" + prop("st", {"-856288.0", "-910700.0", "41.46", "2.2688"});
@@ -403,26 +381,6 @@ TEST(Driver, RefusedDataFileStopsTheConversionAtOnce) {
 }
 
 // A file size limit stops a write part way, as a full disk does.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &old_);
-    old_xfsz_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit r = old_;
-    r.rlim_cur = bytes;
-    ok_ = ::setrlimit(RLIMIT_FSIZE, &r) == 0;
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, old_xfsz_);
-  }
-  bool ok() const { return ok_; }
-
- private:
-  rlimit old_{};
-  void (*old_xfsz_)(int) = nullptr;
-  bool ok_ = false;
-};
 
 TEST(Driver, FullDiskLeavesWholeEntries) {
   const std::string quartz = "quartz   si(1)o(2)   q\n" + prop("st", {"-856288.0", "-910700.0", "41.46", "2.2688"});
