@@ -59,6 +59,7 @@ bench:
 	cmake --build build-bench -j $(JOBS) --target fluidsuite_bench fluidcalc
 	build-bench/bin/fluidsuite_bench
 	bench/grid.sh build-bench/bin/fluidcalc build-bench/bin/fluidsuite_bench
+	-cmake --build build-bench -j $(JOBS) --target _fluidsuite && /usr/bin/python3 bench/python_bench.py --build build-bench
 
 FUZZ_SECONDS ?= 60
 FUZZERS ?= freeform fixed formula bank transconv dialogue writer result_file

@@ -6,11 +6,15 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <iterator>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -104,21 +108,77 @@ struct Columns {
   }
 };
 
-// The notices of the points that raised any, in point order.
-using Notes = std::vector<std::pair<py::ssize_t, std::vector<Notice>>>;
+// The notices of a run of points, gathered without the GIL: each distinct
+// text once, and for each point that raised any (in point order) the numbers
+// of its texts. A sweep may raise the same notice at most of its points.
+struct Notes {
+  std::vector<std::string> texts;
+  std::unordered_map<std::string, std::uint32_t> number;
+  std::vector<py::ssize_t> points;
+  std::vector<std::size_t> ends;  // of each point's numbers in ids
+  std::vector<std::uint32_t> ids;
 
-// One list of notice texts for each point.
-py::list notice_lists(py::ssize_t n, const std::vector<Notes>& parts) {
-  py::list out(n);
-  for (py::ssize_t k = 0; k < n; ++k) out[k] = py::list();
+  void add(py::ssize_t k, const std::vector<Notice>& notices) {
+    // Mostly the notices of the point before, in the same order.
+    const std::size_t begin = ends.empty() ? 0 : ends.back();
+    const std::size_t previous = ends.size() < 2 ? 0 : ends[ends.size() - 2];
+    for (std::size_t j = 0; j < notices.size(); ++j) {
+      const std::string& text = notices[j].text;
+      const std::size_t before = previous + j;
+      if (before < begin && texts[ids[before]] == text) {
+        ids.push_back(ids[before]);
+        continue;
+      }
+      const auto [at, added] = number.try_emplace(text, static_cast<std::uint32_t>(texts.size()));
+      if (added) texts.push_back(text);
+      ids.push_back(at->second);
+    }
+    points.push_back(k);
+    ends.push_back(ids.size());
+  }
+};
+
+// d["notices"]: one list of notice texts for each point, as a numpy array of
+// objects, which the DataFrame takes without converting a million lists;
+// d["warnings"]: the distinct texts in the order they first came. Equal texts
+// share one str. Lists of str alone cannot be part of a reference cycle, so
+// they are kept out of the cyclic garbage collector, which would otherwise
+// walk all of them in every collection.
+void put_notices(py::dict& d, py::ssize_t n, const std::vector<Notes>& parts) {
+  py::array lists(py::dtype("O"), std::vector<py::ssize_t>{n});
+  py::list distinct;
+  auto** slot = static_cast<PyObject**>(lists.mutable_data());
+  const auto put = [&](py::ssize_t k, py::list list) {
+    PyObject_GC_UnTrack(list.ptr());
+    PyObject* old = slot[k];
+    slot[k] = list.release().ptr();
+    Py_XDECREF(old);
+  };
+  std::unordered_map<std::string_view, py::str> strs;  // by the library's text
+  std::unordered_set<std::string> seen;                 // the trimmed texts in `distinct`
   for (const Notes& part : parts) {
-    for (const auto& [k, notices] : part) {
-      py::list texts;
-      for (const Notice& note : notices) texts.append(trimmed(note.text));
-      out[k] = texts;
+    std::vector<py::str> str_of(part.texts.size());
+    for (std::size_t i = 0; i < part.texts.size(); ++i) {
+      auto [at, added] = strs.try_emplace(part.texts[i]);
+      if (added) {
+        std::string text = trimmed(part.texts[i]);
+        at->second = py::str(text);
+        if (seen.insert(std::move(text)).second) distinct.append(at->second);
+      }
+      str_of[i] = at->second;
+    }
+    std::size_t begin = 0;
+    for (std::size_t j = 0; j < part.points.size(); ++j) {
+      py::list list(part.ends[j] - begin);
+      for (std::size_t i = begin; i < part.ends[j]; ++i) list[i - begin] = str_of[part.ids[i]];
+      put(part.points[j], std::move(list));
+      begin = part.ends[j];
     }
   }
-  return out;
+  for (py::ssize_t k = 0; k < n; ++k)
+    if (!slot[k] || slot[k] == Py_None) put(k, py::list());
+  d["notices"] = lists;
+  d["warnings"] = distinct;
 }
 
 class PyFluid {
@@ -135,7 +195,12 @@ class PyFluid {
     const double *pp = p.data(), *tp = t.data(), *xp = x.data();
     const bool independent = fluidcalc::model_spec(setup_.code()).history == fluidcalc::History::None;
     const int workers = independent ? std::max(1, std::min<int>(threads, static_cast<int>(std::max<py::ssize_t>(n / 64, 1)))) : 1;
-    std::vector<Notes> notes(workers);
+    // Threads take blocks of points as they come free, so that one slowed by
+    // other work on its core holds the rest back by one block at most; the
+    // notices are kept per block, in point order.
+    constexpr py::ssize_t kBlock = 64;
+    const py::ssize_t blocks = (n + kBlock - 1) / kBlock;
+    std::vector<Notes> notes(workers == 1 ? 1 : blocks);
     {
       py::gil_scoped_release release;
       const auto run = [&](Fluid& fluid, py::ssize_t from, py::ssize_t to, Notes& out) {
@@ -143,25 +208,26 @@ class PyFluid {
         for (py::ssize_t k = from; k < to; ++k) {
           fluid.evaluate(pp[k], tp[k], xp[k], r);
           raw.put(k, pp[k], tp[k], xp[k], r);
-          if (!r.notices.empty()) out.emplace_back(k, r.notices);
+          if (!r.notices.empty()) out.add(k, r.notices);
         }
       };
       if (workers == 1) {
         run(fluid_, 0, n, notes[0]);
       } else {
+        std::atomic<py::ssize_t> next{0};
         std::vector<std::thread> pool;
         for (int w = 0; w < workers; ++w) {
-          const py::ssize_t from = n * w / workers, to = n * (w + 1) / workers;
-          pool.emplace_back([&, from, to, w] {
+          pool.emplace_back([&] {
             Fluid fluid(setup_);
-            run(fluid, from, to, notes[w]);
+            for (py::ssize_t b; (b = next.fetch_add(1)) < blocks;)
+              run(fluid, b * kBlock, std::min(n, (b + 1) * kBlock), notes[b]);
           });
         }
         for (std::thread& th : pool) th.join();
       }
     }
     py::dict d = cols.dict();
-    d["notices"] = notice_lists(n, notes);
+    put_notices(d, n, notes);
     return d;
   }
 
@@ -203,12 +269,12 @@ py::dict grid(int code, const py::dict& choices, double pmin, double pmax, doubl
       rl[k] = r.row.ln_fo2;
       rx[k] = r.row.x_o;
       std::copy(r.row.y.begin(), r.row.y.begin() + columns, ry + k * columns);
-      if (!r.notices.empty()) notes[0].emplace_back(k, r.notices);
+      if (!r.notices.empty()) notes[0].add(k, r.notices);
       return true;
     });
   }
   py::dict d = cols.dict();
-  d["notices"] = notice_lists(n, notes);
+  put_notices(d, n, notes);
   d["row_ln_fo2"] = row_ln_fo2;
   d["row_x_o"] = row_x_o;
   d["row_y"] = row_y;

@@ -73,12 +73,17 @@ def _cores():
         return os.cpu_count() or 1
 
 
+# Made once: building them anew is most of the cost of a small evaluation.
+_FLOAT_INDEX = pd.Index(_FLOAT_COLUMNS)
+_STATUS_DTYPE = pd.CategoricalDtype(list(STATUSES))
+
+
 def _status(codes):
-    return pd.Categorical.from_codes(codes, categories=list(STATUSES))
+    return pd.Categorical.from_codes(codes, dtype=_STATUS_DTYPE)
 
 
 def _frame(d):
-    frame = pd.DataFrame(d["values"], columns=list(_FLOAT_COLUMNS), copy=False)
+    frame = pd.DataFrame(d["values"], columns=_FLOAT_INDEX, copy=False)
     frame.insert(3, "status", _status(d["status"]))
     frame["notices"] = d["notices"]
     return frame

@@ -1,0 +1,125 @@
+"""Speed of the Python package against the library it wraps.
+
+1. A million code-0 points (1 to 1000 bar by 1, 300 to 1299 K by 1, pressure
+   inner, X(CO2) 0.3) through fluidsuite.Fluid(0).evaluate from numpy arrays,
+   DataFrame included, against the same loop in C++ (the benchmark
+   python_loop/code0_1000x1000 of fluidsuite_bench: Fluid::evaluate into one
+   reused Result). Target: Python at most 1.5 x the C++ loop.
+2. Code 12 (graphite-saturated C-O-H-S fluid, default setup) at 2000 and at
+   20000 random points (1000 to 20000 bar, 800 to 1300 K, X(O) 0.4) with
+   threads=15 against threads=1. Target: at least 8 x faster. Starting the
+   threads and building the DataFrame cost about a millisecond each per call
+   whatever the points, a good part of a 2000-point call on 15 threads.
+
+The two sides of each ratio run in turn, A B A B ..., and each figure is the
+minimum of its repeats: the machine may be shared, and the minimum is the run
+that other work disturbed least. Needs a build with the benchmarks:
+
+    cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DFLUIDSUITE_BENCH=ON
+    cmake --build build-bench -j --target fluidsuite_bench _fluidsuite
+    /usr/bin/python3 bench/python_bench.py [--build build-bench] [--repeat 15]
+"""
+
+import argparse
+import json
+import os
+import pathlib
+import statistics
+import subprocess
+import sys
+import time
+import warnings
+
+ROOT = pathlib.Path(__file__).resolve().parents[1]
+
+
+def cpp_loop_seconds(bench):
+    """One run of the C++ loop, its wall time as Google Benchmark measures it."""
+    out = subprocess.run([str(bench), "--benchmark_filter=^python_loop/code0_1000x1000",
+                          "--benchmark_format=json"], check=True, capture_output=True, text=True).stdout
+    (run,) = [b for b in json.loads(out)["benchmarks"] if b["run_type"] == "iteration"]
+    assert run["time_unit"] == "ms" and run["iterations"] == 1
+    return run["real_time"] / 1000
+
+
+def seconds(fn):
+    """The time of fn(), not counting the release of what it returns."""
+    start = time.perf_counter()
+    result = fn()
+    elapsed = time.perf_counter() - start
+    del result
+    return elapsed
+
+
+def code0(fluidsuite, np, bench, repeat):
+    p, t = np.meshgrid(np.arange(1.0, 1001.0), np.arange(300.0, 1300.0))
+    p, t = p.ravel(), t.ravel()
+    fluid = fluidsuite.Fluid(0)
+    py, cpp = [], []
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", fluidsuite.FluidWarning)
+        frame = fluid.evaluate(p, t, 0.3)  # warm-up, and what the points give
+        assert len(frame) == 10**6
+        ok = (frame["status"] == "ok").mean()
+        noticed = (frame["notices"].map(len) > 0).mean()
+        del frame
+        for _ in range(repeat):
+            cpp.append(cpp_loop_seconds(bench))
+            py.append(seconds(lambda: fluid.evaluate(p, t, 0.3)))
+    pairs = [a / b for a, b in zip(py, cpp)]
+    print("code 0, 10^6 points (ok: %.1f %%, with notices: %.1f %%)" % (100 * ok, 100 * noticed))
+    print("  C++ loop          min %7.3f s   median %7.3f s" % (min(cpp), statistics.median(cpp)))
+    print("  Python evaluate   min %7.3f s   median %7.3f s" % (min(py), statistics.median(py)))
+    print("  Python / C++      %.2f x (minima); paired runs min %.2f, median %.2f, max %.2f  [target <= 1.5]"
+          % (min(py) / min(cpp), min(pairs), statistics.median(pairs), max(pairs)))
+
+
+def code12(fluidsuite, np, repeat, threads, n):
+    rng = np.random.default_rng(12)
+    p = rng.uniform(1000, 20000, n)
+    t = rng.uniform(800, 1300, n)
+    one, many = [], []
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", fluidsuite.FluidWarning)
+        fluid = fluidsuite.Fluid(12)
+        serial = fluid.evaluate(p, t, 0.4)
+        for _ in range(repeat):
+            one.append(seconds(lambda: fluid.evaluate(p, t, 0.4, threads=1)))
+            many.append(seconds(lambda: fluid.evaluate(p, t, 0.4, threads=threads)))
+        threaded = fluid.evaluate(p, t, 0.4, threads=threads)
+    same = serial.drop(columns="notices").equals(threaded.drop(columns="notices"))
+    ok = (serial["status"] == "ok").mean()
+    pairs = [a / b for a, b in zip(one, many)]
+    print("code 12, %d points (ok: %.1f %%; threads=%d equal to threads=1: %s)" % (n, 100 * ok, threads, same))
+    print("  threads=1         min %7.4f s   median %7.4f s" % (min(one), statistics.median(one)))
+    print("  threads=%-2d        min %7.4f s   median %7.4f s" % (threads, min(many), statistics.median(many)))
+    print("  speed-up          %.1f x (minima); paired runs min %.1f, median %.1f, max %.1f  [target >= 8]"
+          % (min(one) / min(many), min(pairs), statistics.median(pairs), max(pairs)))
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    ap.add_argument("--build", default=str(ROOT / "build-bench"),
+                    help="build folder with python/ and bin/fluidsuite_bench (default build-bench)")
+    ap.add_argument("--repeat", type=int, default=15, help="runs of each side (default 15)")
+    ap.add_argument("--threads", type=int, default=15, help="threads of the code-12 run (default 15)")
+    ap.add_argument("--points", type=int, nargs="+", default=[2000, 20000],
+                    help="points of the code-12 runs (default 2000 20000)")
+    args = ap.parse_args()
+    build = pathlib.Path(args.build).resolve()
+    bench = build / "bin" / "fluidsuite_bench"
+    if not bench.exists():
+        sys.exit("no %s: configure with -DFLUIDSUITE_BENCH=ON and build fluidsuite_bench" % bench)
+    sys.path.insert(0, str(build / "python"))
+    import numpy as np
+    import fluidsuite
+
+    print("%s; %d CPUs this process may use, load average %.1f" % (fluidsuite.__file__, len(os.sched_getaffinity(0)),
+                                                                   os.getloadavg()[0]))
+    code0(fluidsuite, np, bench, args.repeat)
+    for n in args.points:
+        code12(fluidsuite, np, args.repeat, args.threads, n)
+
+
+if __name__ == "__main__":
+    main()
