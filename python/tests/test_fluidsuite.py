@@ -146,9 +146,10 @@ def assert_same_frames(a, b):
 
 def test_threads_give_the_results_of_one_thread():
     p, t, x = random_points(100_000, 1)
-    for code, setup in ((0, {}), (5, {}), (8, {"buffer": 1, "offset": -2}), (16, {})):
-        one = quiet(fluidsuite.Fluid(code, **setup).evaluate, p[:25_000], t[:25_000], x[:25_000])
-        eight = quiet(fluidsuite.Fluid(code, **setup).evaluate, p[:25_000], t[:25_000], x[:25_000], threads=8)
+    for code, setup, n in ((0, {}, 100_000), (5, {}, 100_000), (16, {}, 100_000),
+                           (8, {"buffer": 1, "offset": -2}, 25_000)):
+        one = quiet(fluidsuite.Fluid(code, **setup).evaluate, p[:n], t[:n], x[:n])
+        eight = quiet(fluidsuite.Fluid(code, **setup).evaluate, p[:n], t[:n], x[:n], threads=8)
         assert_same_frames(one, eight)
 
 
