@@ -46,6 +46,7 @@ Ran run(const std::vector<std::string>& args, const std::string& input = "", int
   std::ostringstream out, err;
   Environment env;
   env.cores = cores;
+  env.threads_from = std::chrono::nanoseconds(0);  // threads for every model, however cheap
   Ran r;
   r.status = run_fluidcalc(args, in, out, err, common::WorkDir(f.path), env);
   r.out = out.str();

@@ -82,7 +82,8 @@ struct Sinks {
 };
 
 // Runs the grid and writes it; returns the exit status.
-int execute(const Run& run, Sinks& out, int jobs, Progress* progress) {
+int execute(const Run& run, Sinks& out, int jobs, Progress* progress,
+            std::chrono::nanoseconds threads_from = fluidsuite::kThreadsFrom) {
   const int code = run.answers.eos_code;
   const fluidsuite::Grid& g = run.grid;
   if (code == 14) {
@@ -141,7 +142,7 @@ int execute(const Run& run, Sinks& out, int jobs, Progress* progress) {
   };
 
   common::catch_interrupts();
-  fluidsuite::run_grid(setup, g, run.x, jobs, sink, tick);
+  fluidsuite::run_grid(setup, g, run.x, jobs, sink, tick, threads_from);
   const int signal = common::interrupted();
   common::release_interrupts();
   if (progress) progress->erase();
@@ -373,7 +374,7 @@ int run_fluidcalc(std::span<const std::string> args, std::istream& in, std::ostr
         common::Output* rows = o.quiet || data_on_stdout ? nullptr : &console;
         Sinks sinks{*writer, *data, data_name, rows, notices, data_on_stdout ? errors : console,
                     o.format == Format::Zizeriza};
-        status = execute(run, sinks, jobs, progress.get());
+        status = execute(run, sinks, jobs, progress.get(), env.threads_from);
       } else {
         writer->end();
       }

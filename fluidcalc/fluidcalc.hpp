@@ -22,6 +22,9 @@ struct Environment {
   std::optional<std::string> jobs;  // FLUIDCALC_JOBS
   int cores = 1;                    // the processors this process may use
   bool stderr_terminal = false;     // whether a progress bar may be drawn
+  // Model cost a node from which a grid uses threads (tests set 0 to have
+  // threads whatever the model).
+  std::chrono::nanoseconds threads_from = fluidsuite::kThreadsFrom;
 };
 
 // Runs the program with the arguments after its name; returns the exit
