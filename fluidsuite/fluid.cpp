@@ -145,10 +145,25 @@ std::string shortest(double v) {
 struct RangeNotice {
   RecommendedRange range;
   std::string text;
-  bool outside(double p, double t) const {
-    return p < range.p_min_bar || p > range.p_max_bar || t < range.t_min_kelvin || t > range.t_max_kelvin;
+  bool outside(double p, double t) const { return outside_of(range, p, t); }
+  static bool outside_of(const RecommendedRange& r, double p, double t) {
+    return p < r.p_min_bar || p > r.p_max_bar || t < r.t_min_kelvin || t > r.t_max_kelvin;
   }
 };
+
+// The rectangle inside every range of the list: a node in it raises no range
+// notice, whatever the fluid holds. Empty (min above max) where they share none.
+RecommendedRange common_range(const std::vector<RangeNotice>& ranges) {
+  RecommendedRange c{H2O, 0, std::numeric_limits<double>::infinity(), 0,
+                     std::numeric_limits<double>::infinity()};
+  for (const RangeNotice& n : ranges) {
+    c.p_min_bar = std::max(c.p_min_bar, n.range.p_min_bar);
+    c.p_max_bar = std::min(c.p_max_bar, n.range.p_max_bar);
+    c.t_min_kelvin = std::max(c.t_min_kelvin, n.range.t_min_kelvin);
+    c.t_max_kelvin = std::min(c.t_max_kelvin, n.range.t_max_kelvin);
+  }
+  return c;
+}
 
 std::vector<RangeNotice> range_notices(int code) {
   std::vector<RangeNotice> out;
@@ -193,11 +208,13 @@ struct Fluid::Impl {
         spec(&fc::model_spec(s.code())),
         buf(buffer_settings(s.settings())),
         ranges(range_notices(spec->code)),
+        in_every_range(common_range(ranges)),
         e(report) {}
   Setup setup;
   const fc::ModelSpec* spec;
   fc::BufferSettings buf;
   std::vector<RangeNotice> ranges;
+  RecommendedRange in_every_range;
   // Notices of earlier calls, whose strings the range notices reuse: a grid
   // outside a model's range raises one at nearly every node.
   std::vector<Notice> spare;
@@ -261,7 +278,8 @@ void Fluid::evaluate(double p_bar, double t_kelvin, double x, Result& r) {
   r.row.ln_fo2 = e.lnfo2;
   r.row.x_o = fc::xo_fraction(e.sp.y_sp);
   // A column of no species reads y_sp[0], which is always 0.
-  for (int k = 0; k < 12; ++k) r.row.y[k] = e.sp.y_sp[m.column[k]];
+  r.row.y = {};
+  for (int k = 0; k < m.n; ++k) r.row.y[k] = e.sp.y_sp[m.column[k]];
 
   const bool complete = fill(r, m, e, p_bar, x);
   if (m.code == 15 && !(fc::a_h2o_lowt(t_kelvin) > 0)) {
@@ -284,6 +302,7 @@ void Fluid::evaluate(double p_bar, double t_kelvin, double x, Result& r) {
     clear_values(r);
     return;
   }
+  if (!RangeNotice::outside_of(impl_->in_every_range, p_bar, t_kelvin)) return;
   for (const RangeNotice& n : impl_->ranges) {
     if (!(r.y[n.range.species] > 0) || !n.outside(p_bar, t_kelvin)) continue;
     if (impl_->spare.empty()) {

@@ -174,6 +174,15 @@ constexpr std::array<ModelSpec, kModelCount> kModels{{
 }};
 // clang-format on
 
+// A row writes n species columns; the rest of the twelve are never read.
+constexpr bool columns_within_n() {
+  for (const ModelSpec& m : kModels)
+    for (int k = m.n; k < 12; ++k)
+      if (m.column[k] != 0) return false;
+  return true;
+}
+static_assert(columns_within_n());
+
 }  // namespace
 
 const ModelSpec& model_spec(int code) {
