@@ -4,7 +4,10 @@
    inner, X(CO2) 0.3) through fluidsuite.Fluid(0).evaluate from numpy arrays,
    DataFrame included, against the same loop in C++ (the benchmark
    python_loop/code0_1000x1000 of fluidsuite_bench: Fluid::evaluate into one
-   reused Result). Target: Python at most 1.5 x the C++ loop.
+   reused Result). Target: Python at most 1.5 x the C++ loop. Also against
+   the C++ loop that keeps the numbers in an array new to each call, as the
+   Python call does (python_loop/code0_1000x1000_kept): what the memory of a
+   million results costs.
 2. Code 12 (graphite-saturated C-O-H-S fluid, default setup) at 2000 and at
    20000 random points (1000 to 20000 bar, 800 to 1300 K, X(O) 0.4) with
    threads=15 against threads=1. Target: at least 8 x faster. Starting the
@@ -33,9 +36,9 @@ import warnings
 ROOT = pathlib.Path(__file__).resolve().parents[1]
 
 
-def cpp_loop_seconds(bench):
-    """One run of the C++ loop, its wall time as Google Benchmark measures it."""
-    out = subprocess.run([str(bench), "--benchmark_filter=^python_loop/code0_1000x1000",
+def cpp_loop_seconds(bench, name):
+    """One run of a C++ loop, its wall time as Google Benchmark measures it."""
+    out = subprocess.run([str(bench), "--benchmark_filter=^python_loop/%s/" % name,
                           "--benchmark_format=json"], check=True, capture_output=True, text=True).stdout
     (run,) = [b for b in json.loads(out)["benchmarks"] if b["run_type"] == "iteration"]
     assert run["time_unit"] == "ms" and run["iterations"] == 1
@@ -55,7 +58,7 @@ def code0(fluidsuite, np, bench, repeat):
     p, t = np.meshgrid(np.arange(1.0, 1001.0), np.arange(300.0, 1300.0))
     p, t = p.ravel(), t.ravel()
     fluid = fluidsuite.Fluid(0)
-    py, cpp = [], []
+    py, cpp, kept = [], [], []
     with warnings.catch_warnings():
         warnings.simplefilter("ignore", fluidsuite.FluidWarning)
         frame = fluid.evaluate(p, t, 0.3)  # warm-up, and what the points give
@@ -64,14 +67,19 @@ def code0(fluidsuite, np, bench, repeat):
         noticed = (frame["notices"].map(len) > 0).mean()
         del frame
         for _ in range(repeat):
-            cpp.append(cpp_loop_seconds(bench))
+            cpp.append(cpp_loop_seconds(bench, "code0_1000x1000"))
             py.append(seconds(lambda: fluid.evaluate(p, t, 0.3)))
+            kept.append(cpp_loop_seconds(bench, "code0_1000x1000_kept"))
     pairs = [a / b for a, b in zip(py, cpp)]
+    kept_pairs = [a / b for a, b in zip(py, kept)]
     print("code 0, 10^6 points (ok: %.1f %%, with notices: %.1f %%)" % (100 * ok, 100 * noticed))
     print("  C++ loop          min %7.3f s   median %7.3f s" % (min(cpp), statistics.median(cpp)))
+    print("  C++ loop, kept    min %7.3f s   median %7.3f s" % (min(kept), statistics.median(kept)))
     print("  Python evaluate   min %7.3f s   median %7.3f s" % (min(py), statistics.median(py)))
     print("  Python / C++      %.2f x (minima); paired runs min %.2f, median %.2f, max %.2f  [target <= 1.5]"
           % (min(py) / min(cpp), min(pairs), statistics.median(pairs), max(pairs)))
+    print("  Python / C++ kept %.2f x (minima); paired runs min %.2f, median %.2f, max %.2f"
+          % (min(py) / min(kept), min(kept_pairs), statistics.median(kept_pairs), max(kept_pairs)))
 
 
 def code12(fluidsuite, np, repeat, threads, n):
