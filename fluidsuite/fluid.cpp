@@ -242,8 +242,9 @@ void Fluid::evaluate(double p_bar, double t_kelvin, double x, Result& r) {
   const fc::ModelSpec& m = *impl_->spec;
   r.status = Status::ok;
   r.message_code = 0;
-  for (Notice& n : r.notices)
-    if (impl_->spare.size() < 4) impl_->spare.push_back(std::move(n));
+  // The range notices come last: their storage serves this call's.
+  for (auto n = r.notices.rbegin(); n != r.notices.rend() && impl_->spare.size() < impl_->ranges.size(); ++n)
+    impl_->spare.push_back(std::move(*n));
   r.notices.clear();
   r.row.n = m.n;
   if (!(p_bar > 0) || !(t_kelvin > 0) || std::isnan(x)) {

@@ -302,6 +302,56 @@ TEST(Fluid, MemoryBetweenCalls) {
   }
 }
 
+// A Result filled again and again, by one fluid or by several, holds what a
+// fresh one would: the fluid keeps the storage of earlier notices, and what
+// an earlier call left must never show through (its notices above all).
+TEST(Fluid, ReusedResultEqualsAFreshOne) {
+  struct Point {
+    double p, t, x;
+  };
+  // In and out of the recommended ranges, with and without the models' own
+  // warnings, a failed node and conditions outside any model in between.
+  // Code 3 warns inside its ranges at 4550 bar and 750 K: after a node
+  // outside one range, that warning's storage serves the next node's range
+  // notices. Code 4 stops at 58.9 bar and 300 K.
+  const Point points[] = {{30000, 700, 0.0}, {4550.380204565404, 750, 0.0}, {25000, 1000, 0.5},
+                          {2000, 800, 0.3},  {500, 1200, 0.9},  {-5, 800, 0.3},   {1000, 900, 1.0},
+                          {58.88749408017715, 300, 0.0}, {30000, 700, 0.0}, {2000, 800, 0.3},
+                          {50, 400, 0.5},    {25000, 1000, 0.5}, {2, 3000, 0.2}};
+  const int codes[] = {0, 3, 4, 5, 6, 9, 15, 21};
+  // Every point of one code through one fluid into `reused`, against a fresh
+  // Result of a second fluid.
+  const auto run = [&](int code, Result& reused) {
+    Fluid fluid{fluidsuite::Setup(code)}, fresh_fluid{fluidsuite::Setup(code)};
+    for (const Point& pt : points) {
+      fluid.evaluate(pt.p, pt.t, pt.x, reused);
+      const Result fresh = fresh_fluid.evaluate(pt.p, pt.t, pt.x);
+      const std::string at = std::to_string(code) + " at " + std::to_string(pt.p) + " bar";
+      ASSERT_EQ(reused.status, fresh.status) << at;
+      EXPECT_EQ(reused.message_code, fresh.message_code) << at;
+      EXPECT_EQ(std::memcmp(&reused.y, &fresh.y, sizeof fresh.y), 0) << at;
+      EXPECT_EQ(std::memcmp(&reused.ln_f, &fresh.ln_f, sizeof fresh.ln_f), 0) << at;
+      EXPECT_EQ(std::memcmp(&reused.phi, &fresh.phi, sizeof fresh.phi), 0) << at;
+      for (const auto field : {&Result::v_cm3_per_mol, &Result::ln_fo2, &Result::ln_fs2, &Result::x_o})
+        EXPECT_EQ(std::memcmp(&(reused.*field), &(fresh.*field), sizeof(double)), 0) << at;
+      EXPECT_EQ(std::memcmp(&reused.row, &fresh.row, sizeof fresh.row), 0) << at;
+      ASSERT_EQ(reused.notices.size(), fresh.notices.size()) << at;
+      for (std::size_t n = 0; n < fresh.notices.size(); ++n) {
+        EXPECT_EQ(reused.notices[n].code, fresh.notices[n].code) << at;
+        EXPECT_EQ(reused.notices[n].routine, fresh.notices[n].routine) << at;
+        EXPECT_EQ(reused.notices[n].text, fresh.notices[n].text) << at;
+        EXPECT_EQ(reused.notices[n].console, fresh.notices[n].console) << at;
+      }
+    }
+  };
+  Result shared;  // filled by the fluids of every code in turn
+  for (const int code : codes) {
+    Result own;
+    run(code, own);
+    run(code, shared);
+  }
+}
+
 // Threads: each its own fluids, the same chunks of nodes in the same order,
 // bit-identical results to one thread. (Run under ThreadSanitizer too.)
 TEST(Fluid, ThreadsGiveIdenticalResults) {
