@@ -9,9 +9,13 @@
 
 #include "fluidplot/result_file.hpp"
 #include "fluidplot/result_file_test_support.hpp"
+#include "fluidplot/script_test_support.hpp"
 
 namespace fluidplot {
 namespace {
+
+using testing::data_block;
+using testing::fields;
 
 namespace fs = std::filesystem;
 
@@ -246,26 +250,6 @@ TEST(Fluidplot, WhenGnuplotIsMissingOrFails) {
     EXPECT_TRUE(r.out.ends_with(" cannot write zizeriza.gp\n")) << r.out;
     EXPECT_TRUE(r.plotted.empty());
   }
-}
-
-// The lines of a data block of the script, from "NAME << EOD" to "EOD".
-std::vector<std::string> data_block(const std::string& script, const std::string& name) {
-  std::vector<std::string> lines;
-  const std::size_t at = script.find(name + " << EOD\n");
-  if (at == std::string::npos) return lines;
-  std::istringstream is(script.substr(at));
-  std::string line;
-  std::getline(is, line);
-  while (std::getline(is, line) && line != "EOD") lines.push_back(line);
-  return lines;
-}
-
-std::vector<std::string> fields(const std::string& line) {
-  std::istringstream is(line);
-  std::vector<std::string> out;
-  std::string f;
-  while (is >> f) out.push_back(f);
-  return out;
 }
 
 // A disk that filled up in the last row: the row is left out, the node is a

@@ -5,8 +5,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "fluidplot/script_test_support.hpp"
+
 namespace fluidplot {
 namespace {
+
+using testing::data_block;
+using testing::fields;
 
 // A file of the test data, less its last rows (a run that stopped short).
 ResultFile load(const std::string& name, int drop_rows = 0) {
@@ -23,24 +28,6 @@ ResultFile load(const std::string& name, int drop_rows = 0) {
 }
 
 bool has(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
-
-// The lines of a data block, from "NAME << EOD" to "EOD".
-std::vector<std::string> block(const std::string& script, const std::string& name) {
-  std::istringstream is(script.substr(script.find(name + " << EOD\n")));
-  std::vector<std::string> lines;
-  std::string line;
-  std::getline(is, line);
-  while (std::getline(is, line) && line != "EOD") lines.push_back(line);
-  return lines;
-}
-
-std::vector<std::string> fields(const std::string& line) {
-  std::istringstream is(line);
-  std::vector<std::string> out;
-  std::string f;
-  while (is >> f) out.push_back(f);
-  return out;
-}
 
 TEST(ContourLevels, NicelyRoundedAndStrictlyInside) {
   struct Case {
@@ -109,7 +96,7 @@ TEST(ContourScript, ColumnAxesLabelsLevelsAndGrid) {
 
   // The grid: 13 isotherm blocks of 5 nodes, each followed by a blank line,
   // every column of the row as written.
-  const std::vector<std::string> data = block(s, "$grid");
+  const std::vector<std::string> data = data_block(s, "$grid");
   ASSERT_EQ(data.size(), 1u + 13 * 6);
   EXPECT_EQ(data[0].rfind("# columns: 1 p(bar) 2 T(C) 3 ln(fO2) 4 X(O) 5 y(H2O)", 0), 0u);
   for (int it = 0; it < 13; ++it) {
@@ -130,7 +117,7 @@ TEST(ContourScript, MissingRowsAndCellsAreNaN) {
   c.column = 4;
   column_range(f, c.column, c.lo, c.hi);
   c.levels = contour_levels(c.lo, c.hi);
-  const std::vector<std::string> data = block(contour_script(f, c), "$grid");
+  const std::vector<std::string> data = data_block(contour_script(f, c), "$grid");
   const std::vector<std::string> last = fields(data[data.size() - 2]);
   ASSERT_EQ(last.size(), 12u);
   EXPECT_EQ(last[0], "9000");
@@ -143,7 +130,7 @@ TEST(ContourScript, MissingRowsAndCellsAreNaN) {
   c.column = 4;
   column_range(g, c.column, c.lo, c.hi);
   c.levels = contour_levels(c.lo, c.hi);
-  const std::vector<std::string> row = fields(block(contour_script(g, c), "$grid")[1]);
+  const std::vector<std::string> row = fields(data_block(contour_script(g, c), "$grid")[1]);
   EXPECT_EQ(row, (std::vector<std::string>{"2000.00", "626.850", "NaN", "NaN", "NaN", "NaN", "NaN", "NaN", "NaN",
                                             "NaN", "NaN", "NaN", "0.00000", "0.00000", "0.00000"}));
 }
@@ -158,7 +145,7 @@ TEST(SpeciesScript, PanelPerIsobarLinePerSpecies) {
   sp.lnfo2 = true;
   const std::string s = species_script(f, sp);
   // One data set per isobar, T rising, two blank lines apart.
-  const std::vector<std::string> data = block(s, "$isobars");
+  const std::vector<std::string> data = data_block(s, "$isobars");
   ASSERT_EQ(data.size(), 1u + 5 * 16);
   for (int ip = 0; ip < 5; ++ip) {
     EXPECT_EQ(data[1 + ip * 16], "# index " + std::to_string(ip) + ": p = " + std::to_string(1000 + 2000 * ip) + " bar");
@@ -198,7 +185,7 @@ TEST(SpeciesScript, PanelPerIsotherm) {
   sp.columns = {4, 5, 6, 7, 8, 9, 10, 11, 12};
   sp.panels = {0, 1, 2, 3};
   const std::string s = species_script(f, sp);
-  const std::vector<std::string> data = block(s, "$isotherms");
+  const std::vector<std::string> data = data_block(s, "$isotherms");
   ASSERT_EQ(data.size(), 1u + 5 * 6);
   EXPECT_EQ(data[1], "# index 0: T = 500 C");
   EXPECT_EQ(fields(data[4])[0], "5000.00");
