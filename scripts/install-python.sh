@@ -13,19 +13,6 @@ have() {
   "$python" -c 'import numpy, pandas, pytest, dask.dataframe, distributed, matplotlib, pybind11' 2>/dev/null
 }
 have && exit 0
-sudo=
-if [ "$(id -u)" != 0 ]; then
-  if command -v sudo >/dev/null 2>&1; then
-    sudo=sudo
-  else
-    echo "install-python.sh: the Python packages are missing and this user cannot run apt-get; install ${packages[*]}" >&2
-    exit 1
-  fi
-fi
-export DEBIAN_FRONTEND=noninteractive
-# An install on a fresh machine fails until the package lists are there.
-if ! $sudo apt-get install -y -qq --no-install-recommends "${packages[@]}" >/dev/null 2>&1; then
-  $sudo apt-get update -qq >/dev/null
-  $sudo apt-get install -y -qq --no-install-recommends "${packages[@]}" >/dev/null
-fi
+. "$(dirname "$0")/debian.sh"
+debian_install install-python.sh "the Python packages are missing" "${packages[@]}" || exit 1
 have || { echo "install-python.sh: the packages are installed but $python cannot import them" >&2; exit 1; }
