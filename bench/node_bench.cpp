@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "fluidcalc/state/dispatch.hpp"
+#include "fluidsuite/table/dispatch.hpp"
 #include "fluidsuite/fluid.hpp"
 
 namespace {

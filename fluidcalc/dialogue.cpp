@@ -5,8 +5,8 @@
 
 #include "common/format.hpp"
 
-#include "fluidcalc/messages.hpp"
-#include "fluidcalc/state/models.hpp"
+#include "fluidsuite/core/messages.hpp"
+#include "fluidsuite/table/models.hpp"
 
 namespace fluidcalc {
 

@@ -8,7 +8,7 @@
 #include "common/io.hpp"
 #include "common/read.hpp"
 
-#include "fluidcalc/state/state.hpp"
+#include "fluidsuite/core/state.hpp"
 
 namespace fluidcalc {
 

@@ -17,9 +17,9 @@
 #include "fluidcalc/cli.hpp"
 #include "fluidcalc/formats.hpp"
 #include "fluidcalc/jobs.hpp"
-#include "fluidcalc/messages.hpp"
+#include "fluidsuite/core/messages.hpp"
 #include "fluidcalc/progress.hpp"
-#include "fluidcalc/state/columns.hpp"
+#include "fluidsuite/table/columns.hpp"
 
 namespace fluidcalc {
 

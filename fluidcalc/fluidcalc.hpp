@@ -13,7 +13,7 @@
 #include "fluidsuite/grid.hpp"
 
 #include "fluidcalc/dialogue.hpp"
-#include "fluidcalc/state/models.hpp"
+#include "fluidsuite/table/models.hpp"
 
 namespace fluidcalc {
 

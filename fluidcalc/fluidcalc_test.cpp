@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "common/format.hpp"
-#include "fluidcalc/state/columns.hpp"
-#include "fluidcalc/state/dispatch.hpp"
+#include "fluidsuite/table/columns.hpp"
+#include "fluidsuite/table/dispatch.hpp"
 
 namespace fluidcalc {
 namespace {

@@ -9,7 +9,7 @@
 #include "common/format.hpp"
 #include "fluidsuite/models.hpp"
 
-#include "fluidcalc/state/models.hpp"
+#include "fluidsuite/table/models.hpp"
 
 namespace fluidcalc {
 

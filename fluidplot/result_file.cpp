@@ -1,6 +1,6 @@
 #include "fluidplot/result_file.hpp"
 
-#include "fluidcalc/state/columns.hpp"
+#include "fluidsuite/table/columns.hpp"
 
 #include <algorithm>
 #include <cmath>

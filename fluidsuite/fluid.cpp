@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <limits>
 
-#include "fluidcalc/eos/h2_h2o.hpp"
-#include "fluidcalc/messages.hpp"
-#include "fluidcalc/state/dispatch.hpp"
+#include "fluidsuite/eos/h2_h2o.hpp"
+#include "fluidsuite/core/messages.hpp"
+#include "fluidsuite/table/dispatch.hpp"
 #include "fluidsuite/models.hpp"
 
 namespace fluidsuite {

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "fluidcalc/state/models.hpp"
+#include "fluidsuite/table/models.hpp"
 
 namespace fluidsuite {
 

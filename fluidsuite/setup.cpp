@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "fluidcalc/state/models.hpp"
+#include "fluidsuite/table/models.hpp"
 
 namespace fluidsuite {
 

@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "fluidcalc/state/models.hpp"
+#include "fluidsuite/table/models.hpp"
 #include "fluidsuite/fluidsuite.hpp"
 
 namespace py = pybind11;

@@ -7,7 +7,7 @@ reference equations of state (IAPWS-95 for H2O, Span & Wagner 1996 for CO2).
 writes docs/accuracy.md, docs/atlas/*.png (one deviation map per model and
 end member, and panel.png of Delta ln phi against P for all models),
 docs/atlas/deviations.csv (every point) and the recommended ranges of the
-library, fluidcalc/state/recommended_ranges.inc (rebuild afterwards; `make
+library, fluidsuite/table/recommended_ranges.inc (rebuild afterwards; `make
 atlas` does all of it). --subset runs three models into --out only.
 
 A model's ln phi is ln of its phi, f/(y P) with f and P in bar; its V is the
@@ -490,7 +490,7 @@ def write_ranges(path, ranges):
 def main(argv=None):
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     ap.add_argument("--out", default=os.path.join(ROOT, "docs"), help="folder of accuracy.md and atlas/")
-    ap.add_argument("--ranges", default=os.path.join(ROOT, "fluidcalc", "state", "recommended_ranges.inc"))
+    ap.add_argument("--ranges", default=os.path.join(ROOT, "fluidsuite", "table", "recommended_ranges.inc"))
     ap.add_argument("--subset", action="store_true", help="codes %s only; no ranges file" % (SUBSET,))
     args = ap.parse_args(argv)
     warnings.simplefilter("ignore", fluidsuite.FluidWarning)

@@ -1,0 +1,91 @@
+// The records of one model call. Inputs travel by value (Conditions, the
+// settings of the dialogue); everything a call leaves is in Eval, which is
+// fresh for every call. What a model keeps from one call to the next lives in
+// that model's own memory type (see the model headers), never here.
+//
+// Per-species arrays are indexed 1..10 in the species order H2O, CO2, CO,
+// CH4, H2, H2S, O2, SO2, COS, (unused); index 0 is never used and stays 0.
+// Units: pressure in bar, temperature in K, molar volume in cm3/mol,
+// fugacities in bar stored as natural logarithms.
+#pragma once
+
+#include <array>
+
+#include "fluidsuite/core/report.hpp"
+
+namespace fluidcalc {
+
+// Species indices.
+enum Species : int { H2O = 1, CO2 = 2, CO = 3, CH4 = 4, H2 = 5, H2S = 6, O2 = 7, SO2 = 8, COS = 9, UNK = 10 };
+
+// A constant held in single precision and widened: sp(83.14f).
+constexpr double sp(float x) { return static_cast<double>(x); }
+
+using SpeciesArray = std::array<double, 11>;  // [1..10]
+
+// Real roots of a cubic; see cubic_roots.
+struct CubicResult {
+  std::array<double, 4> root{};  // [1..3]; smallest, largest, middle for three roots
+  double xmin = 0, xmax = 0;
+  int nroot = 0;
+};
+
+// The point of a call: pressure, temperature and the composition variable of
+// the model (X(CO2), X(O) or X(H2), clamped to 0..1 before the call).
+struct Conditions {
+  double pres = 0;   // bar
+  double temp = 0;   // K
+  double xcomp = 0;
+  static constexpr double r_joule = 8.3144126;  // J/(mol K)
+};
+
+// The last equation-of-state evaluation: the fluid's molar volume and ln f of
+// the two dependent components ([1] H2O, [2] CO2 for the H2O-CO2 models).
+struct EosResult {
+  double vmol = 0;                 // cm3/mol
+  std::array<double, 3> lnf{};     // [1..2]
+};
+
+struct SpeciesState {
+  SpeciesArray y_sp{};    // mole fractions
+  SpeciesArray phi_sp{};  // fugacity coefficients
+  SpeciesArray v_sp{};    // pure-species molar volumes, cm3/mol
+};
+
+// The choices of the dialogue, in the models' units (natural logarithms).
+struct BufferSettings {
+  int buf_choice = 1;   // oxygen buffer 1..5 (codes 7, 8) or sulphur buffer 1..3
+  double buf_param = 0;  // ln f(O2), an ln f(O2) offset, Fe/S of pyrrhotite or ln f(S2)
+  double xaux = 0;       // ln a(graphite), X(S) (code 19) or X(C) (code 20)
+  int dep_h2_o2 = 0;     // 1: f(H2) and f(O2) are the dependent fugacities
+  std::array<double, 6> buf_coef{};  // [1..5] = a..e of the user oxygen buffer
+};
+
+// Left by hsmrk_pure for the hybrid models; index 1 H2O, 2 CO2, 3 CH4.
+struct HybridWork {
+  std::array<double, 4> phi_mrk_pure{};
+  std::array<double, 4> dv_hs_mrk{};
+};
+
+// How a model call ended when it did not stop: with its answer, or having
+// given up (the values are then the model's last iterate, or not-a-number).
+enum class Outcome { Ok, NotConverged, NoComposition };
+
+// What one model call leaves, and the scratch its kernels share within the call.
+struct Eval {
+  explicit Eval(Report& r) : report(&r) {}
+
+  Outcome outcome = Outcome::Ok;
+  EosResult res;
+  SpeciesState sp;
+  HybridWork hyb;
+  double lnfo2 = 0;  // ln f(O2), for the models that compute it
+  double lnfs2 = 0;  // 1/2 ln f(S2), for the sulphur-bearing models
+  // The fluid's molar volume consistent with the ln f returned (d ln f/dP = V/RT),
+  // cm3/mol, for the models whose res.vmol is not that volume; 0 when unset.
+  double volume = 0;
+
+  Report* report;
+};
+
+}  // namespace fluidcalc

@@ -1,0 +1,73 @@
+#include "fluidsuite/eos/h2_h2o.hpp"
+
+#include <cmath>
+
+#include "fluidsuite/eos/hsmrk.hpp"
+
+namespace fluidcalc {
+
+double a_h2o_lowt(double t) {
+  return 393056894.9 - 1273025.84 * t + sp(2049.9788f) * (t * t) - sp(1.1223505f) * (t * t * t);
+}
+
+namespace {
+
+// Shared body of codes 13 and 15; they differ in the H2 bounds, the mixture
+// routine and the equilibrium constant.
+template <typename Mix>
+void h2h2o_body(const Conditions& c, Eval& e, double y_min, double y_max, Mix mix, double lnk) {
+  static constexpr int kMrk[] = {H2O, H2};
+  static constexpr int kHs[] = {1};
+  const double p = c.pres;
+  auto& y = e.sp.y_sp;
+  auto& phi = e.sp.phi_sp;
+  y[H2] = c.xcomp;
+  y[H2O] = 1 - c.xcomp;
+  if (y[H2] > y_max) {
+    y[H2] = y_max;
+  } else if (y[H2] < y_min) {
+    y[H2] = y_min;
+  }
+
+  hsmrk_pure(c, e, kMrk, kHs);
+  const double ratio = phi[H2O] / e.hyb.phi_mrk_pure[1];  // HSMRK over MRK, pure water
+  mix(c, e, SpeciesList(kMrk));
+  phi[H2O] = phi[H2O] * ratio;
+
+  e.res.lnf[1] = std::log(p * phi[H2O] * y[H2O]);
+  e.res.lnf[2] = std::log(p * phi[H2] * y[H2]);
+  e.lnfo2 = 2 * (e.res.lnf[1] - e.res.lnf[2] - lnk);
+  e.res.vmol = e.res.vmol + e.hyb.dv_hs_mrk[1] * y[H2O];
+}
+
+}  // namespace
+
+double h2h2o_lnk(double t) {
+  return 30607.34044 / t - 7.028214449 - 475034.4632 / (t * t) + 50879842.55 / (t * t * t);
+}
+
+double h2h2o_lowt_lnk(double t) {
+  return sp(30607.34f) / t - sp(7.0282145f) - sp(475034.47f) / (t * t) +
+         sp(50879844.0f) / (t * t * t);
+}
+
+void h2h2o(const Conditions& c, Eval& e) {
+  h2h2o_body(
+      c, e, 1e-10, 0.9999999999,
+      [](const Conditions& cc, Eval& ee, SpeciesList l) { mrk_mix(cc, ee, l); },
+      h2h2o_lnk(c.temp));
+}
+
+void h2h2o_lowt(const Conditions& c, Eval& e) {
+  h2h2o_body(
+      c, e, sp(1e-10f), 1,
+      [](const Conditions& cc, Eval& ee, SpeciesList l) { mrk_mix_lowt(cc, ee, l); },
+      h2h2o_lowt_lnk(c.temp));
+}
+
+void mrk_mix_lowt(const Conditions& c, Eval& e, SpeciesList list) {
+  const MrkMixConstants k{83.1441, a_h2o_lowt(c.temp), 6912.824964};
+  mrk_mix_with(c, e, list, k);
+}
+
+}  // namespace fluidcalc

@@ -1,0 +1,31 @@
+// H2-H2O hybrids: the MRK mixture of H2 and H2O with the fugacity coefficient
+// of water corrected by the HSMRK/MRK ratio of the pure fluid (Kerrick &
+// Jacobs 1981, see hsmrk.hpp; MRK, see mrk.hpp), and ln f(O2) from
+// H2 + 1/2 O2 = H2O. Code 15 uses an a(T) of water fitted at low temperature.
+// Units: P bar, T K, V cm3/mol.
+#pragma once
+
+#include "fluidsuite/eos/mrk.hpp"
+
+namespace fluidcalc {
+
+// EoS code 13: y_sp of H2O and H2, lnf[1..2] (H2O, H2), vmol, lnfo2.
+void h2h2o(const Conditions& c, Eval& e);
+// EoS code 15.
+void h2h2o_lowt(const Conditions& c, Eval& e);
+
+// MRK mixture as mrk_mix, with the low-temperature a(T) of H2O and the gas
+// constant and cross-term factor in full precision.
+void mrk_mix_lowt(const Conditions& c, Eval& e, SpeciesList list);
+inline void mrk_mix_lowt(const Conditions& c, Eval& e, std::initializer_list<int> list) {
+  mrk_mix_lowt(c, e, SpeciesList(list.begin(), list.size()));
+}
+// a(T) of H2O of the low-temperature fit; it turns negative near 1074 K, where
+// code 15 has no meaning (its mixture coefficients become not-a-number).
+double a_h2o_lowt(double t);
+
+// ln K of H2 + 1/2 O2 = H2O: code 13 and the single-precision fit of code 15.
+double h2h2o_lnk(double t);
+double h2h2o_lowt_lnk(double t);
+
+}  // namespace fluidcalc

@@ -1,0 +1,164 @@
+#include "fluidsuite/eos/mrk.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace fluidcalc {
+
+namespace {
+
+// Repulsive parameters b (cm3/mol), held in single precision.
+constexpr std::array<double, 11> kB = {0,          sp(14.6f),  sp(29.7f),  sp(27.38f),
+                                       sp(29.681f), sp(15.7699f), sp(29.94f), sp(22.1f),
+                                       sp(37.4f),   sp(43.0f),  0};
+// Temperature-independent attractive parameters a (bar cm6 K^0.5/mol2);
+// H2O and CO2 have functions of T instead.
+constexpr std::array<double, 11> kA = {0,        0,        0,         16980000, 32154811, 282100,
+                                       89000000, 17400000, 133100000, 130000000, 0};
+
+double a_h2o(double t, double c2, double c3) {
+  constexpr double c0 = 14525354.03, c1 = 306893.34375, c4 = 2.930106337e-06;
+  return c0 + c1 * t - c2 * (t * t) + c3 * (t * t * t) - c4 * (t * t * t * t);
+}
+
+double a_co2(double t) { return 92935540 - 82130.73 * t + 21.29 * (t * t); }
+
+// H2O-CO2 cross term of the mixture.
+double a12(double t, double factor) {
+  return 79267647 + factor * (t * t) * std::sqrt(t) *
+                        std::exp(6032 / t - 11.218 - 2782000 / (t * t) + 470800000 / (t * t * t));
+}
+
+// Volume root of V^3 - (RT/P) V^2 + (a/(P sqrt T) - b RT/P - b^2) V - a b/(P sqrt T).
+double mrk_volume(double r, double t, double p, double a, double b) {
+  CubicResult roots;
+  const double sqrt_t = std::sqrt(t);
+  const double k2 = -r * t / p;
+  const double k1 = a / (p * sqrt_t) - b * r * t / p - b * b;
+  const double k0 = -a * b / (p * sqrt_t);
+  cubic_roots(k2, k1, k0, roots);
+  return roots.nroot == 3 ? roots.root[2] : roots.root[1];
+}
+
+}  // namespace
+
+void cubic_roots(double a2, double a1, double a0, CubicResult& r) {
+  const double q = (a2 * a2 - 3 * a1) / 9;
+  const double rr = (a2 * (2 * (a2 * a2) - 9 * a1) + 27 * a0) / 54;
+  const double d = q * q * q - rr * rr;
+  if (d >= 0) {
+    if (q == 0) {  // triple root
+      const double x = -a2 / 3;
+      r.root[1] = r.root[2] = r.root[3] = x;
+      r.xmin = r.xmax = x;
+      r.nroot = 3;
+      return;
+    }
+    // Rounding alone can push the ratio just outside [-1, 1] at a double root.
+    const double theta = std::acos(std::clamp(rr / std::pow(q, 1.5), -1.0, 1.0));
+    r.xmin = 1e9;
+    r.xmax = -1e9;
+    for (int k = 0; k < 3; ++k) {
+      const double x = -2 * std::sqrt(q) * std::cos(theta / 3 + k * 2.094395102497915) - a2 / 3;
+      if (x > r.xmax) r.xmax = x;
+      if (x < r.xmin) r.xmin = x;
+      r.root[k + 1] = x;
+    }
+    r.nroot = 3;
+  } else {
+    if (rr == 0) {
+      r.root[1] = -a2 / 3;
+    } else {
+      const double a = std::pow(std::sqrt(-d) + std::fabs(rr), 1.0 / 3.0);
+      const double sign = rr / std::fabs(rr);
+      r.root[1] = -sign * (a + q / a) - a2 / 3;
+    }
+    r.nroot = 1;
+  }
+}
+
+void mrk_pure(const Conditions& c, Eval& e, SpeciesList list) {
+  constexpr double r = 83.1441;
+  const double p = c.pres, t = c.temp;
+  for (const int i : list) {
+    const double a = i == H2O ? a_h2o(t, 307.9995871, 0.09226256008) : i == CO2 ? a_co2(t) : kA[i];
+    const double b = kB[i];
+    const double v = mrk_volume(r, t, p, a, b);
+    e.res.vmol = v;
+    e.sp.v_sp[i] = v;
+    const double l = std::log((v + b) / v);
+    const double brt = b * r * t * std::sqrt(t);
+    const double lnf = std::log(r * t / (v - b)) + b / (v - b) - 2 * a * l / brt +
+                       a * (l - b / (v + b)) / brt;
+    e.sp.phi_sp[i] = std::exp(lnf) / p;
+    if (i == H2O || i == CO2) e.res.lnf[i] = lnf;
+  }
+}
+
+void mrk_mix_with(const Conditions& c, Eval& e, SpeciesList list, const MrkMixConstants& k) {
+  const double r = k.r;
+  const double p = c.pres, t = c.temp;
+  const auto& y = e.sp.y_sp;
+
+  SpeciesArray a{};
+  for (const int i : list) a[i] = i == H2O ? k.a_h2o : i == CO2 ? a_co2(t) : kA[i];
+  const double a_12 = a12(t, k.a12_factor);
+
+  double b_m = 0;
+  for (const int i : list) b_m += y[i] * kB[i];
+
+  double a_m = 0;
+  SpeciesArray d{};
+  for (const int i : list) {
+    for (const int j : list) {
+      if ((i == H2O && j == CO2) || (i == CO2 && j == H2O)) {
+        a_m += y[i] * y[j] * a_12 * 0.5;
+        d[i] += a_12 * y[j];
+      } else {
+        const double a_ij = std::sqrt(a[i] * a[j]);
+        a_m += y[i] * y[j] * a_ij;
+        d[i] += 2 * y[j] * a_ij;
+      }
+    }
+  }
+
+  const double v = mrk_volume(r, t, p, a_m, b_m);
+  e.res.vmol = v;
+  const double l = std::log((v + b_m) / v);
+  const double bb = r * t * std::sqrt(t) * b_m;
+  for (const int i : list) {
+    if (y[i] > 0) {
+      const double b_i = kB[i];
+      const double lnf = std::log(y[i]) + std::log(r * t / (v - b_m)) + b_i / (v - b_m) -
+                         d[i] * l / bb + a_m * b_i * (l - b_m / (v + b_m)) / (bb * b_m);
+      e.sp.phi_sp[i] = std::exp(lnf) / (p * y[i]);
+      if (i == H2O || i == CO2) e.res.lnf[i] = lnf;
+    } else {
+      e.sp.phi_sp[i] = 1;
+    }
+  }
+}
+
+void mrk_mix(const Conditions& c, Eval& e, SpeciesList list) {
+  // The a(T) of water and R held in single precision.
+  const MrkMixConstants k{83.14409637451172,
+                          a_h2o(c.temp, 307.99957275390625, 0.09226255863904953),
+                          6912.8251953125};
+  mrk_mix_with(c, e, list, k);
+}
+
+void mrk_h2o_co2(const Conditions& c, Eval& e) {
+  const double x = c.xcomp;
+  if (x == 1) {
+    mrk_pure(c, e, {CO2});
+  } else if (x == 0) {
+    mrk_pure(c, e, {H2O});
+  } else {
+    e.sp.y_sp[CO2] = x;
+    e.sp.y_sp[H2O] = 1 - x;
+    mrk_mix(c, e, {H2O, CO2});
+  }
+  e.volume = e.res.vmol;
+}
+
+}  // namespace fluidcalc

@@ -1,0 +1,57 @@
+// Cubic root solver and the modified Redlich-Kwong (MRK) kernels.
+//
+//   Redlich, O. & Kwong, J.N.S. (1949) On the thermodynamics of solutions. V. An
+//   equation of state. Fugacities of gaseous solutions. Chemical Reviews 44, 233-244.
+//   de Santis, R., Breedveld, G.J.F. & Prausnitz, J.M. (1974) Thermodynamic properties
+//   of aqueous gas mixtures at advanced pressures. Industrial & Engineering Chemistry
+//   Process Design and Development 13, 374-377.
+//   Holloway, J.R. (1977) Fugacity and activity of molecular species in supercritical
+//   fluids. In: Fraser, D.G. (ed.) Thermodynamics in Geology. Reidel, Dordrecht, 161-181.
+//
+// P = RT/(V - b) - a/(sqrt(T) V (V + b)), with b constant per species and a(T)
+// for H2O and CO2; mixtures by b_m = sum y_i b_i, a_m = sum y_i y_j a_ij, a_ij
+// the geometric mean except the H2O-CO2 cross term of de Santis et al.
+// Units: P bar, T K, V cm3/mol, R 83.1441 cm3 bar/(mol K) (83.14409637 in the
+// mixture kernel, a single-precision constant).
+#pragma once
+
+#include <initializer_list>
+#include <span>
+
+#include "fluidsuite/core/state.hpp"
+
+namespace fluidcalc {
+
+using SpeciesList = std::span<const int>;
+
+// Real roots of x^3 + a2 x^2 + a1 x + a0 = 0 into r. Three real roots come
+// smallest, largest, middle with xmin and xmax set; one root leaves xmin and
+// xmax as they were.
+void cubic_roots(double a2, double a1, double a0, CubicResult& r);
+
+// Pure-species MRK for each listed species at (pres, temp): v_sp and phi_sp of
+// each, vmol of the last, lnf[1..2] for H2O and CO2.
+void mrk_pure(const Conditions& c, Eval& e, SpeciesList list);
+inline void mrk_pure(const Conditions& c, Eval& e, std::initializer_list<int> list) {
+  mrk_pure(c, e, SpeciesList(list.begin(), list.size()));
+}
+// MRK mixture of the listed species with mole fractions y_sp: phi_sp of each,
+// vmol, lnf[1..2] of H2O and CO2 when present. A species of zero fraction gets
+// phi 1 and leaves its ln f alone.
+void mrk_mix(const Conditions& c, Eval& e, SpeciesList list);
+inline void mrk_mix(const Conditions& c, Eval& e, std::initializer_list<int> list) {
+  mrk_mix(c, e, SpeciesList(list.begin(), list.size()));
+}
+// The constants that distinguish one MRK mixture kernel from another.
+struct MrkMixConstants {
+  double r;           // gas constant, cm3 bar/(mol K)
+  double a_h2o;       // a of H2O at the current temperature
+  double a12_factor;  // factor of the H2O-CO2 cross term's temperature function
+};
+void mrk_mix_with(const Conditions& c, Eval& e, SpeciesList list, const MrkMixConstants& k);
+
+// EoS code 0: two-component H2O-CO2 MRK; a pure end member (X(CO2) exactly 0
+// or 1) by mrk_pure, sets no mole fractions. Sets volume.
+void mrk_h2o_co2(const Conditions& c, Eval& e);
+
+}  // namespace fluidcalc
