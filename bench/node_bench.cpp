@@ -27,22 +27,22 @@ struct Setting {
 // as a grid keeps it, the settings as the dialogue leaves them; notices are
 // dropped after each call.
 struct Bench {
-  const fluidcalc::ModelSpec& spec;
-  fluidcalc::BufferSettings buf;
-  fluidcalc::ModelMemory mem;
+  const fluidsuite::detail::ModelSpec& spec;
+  fluidsuite::detail::BufferSettings buf;
+  fluidsuite::detail::ModelMemory mem;
   std::vector<fluidsuite::Notice> notices;
-  fluidcalc::Report report{notices};
-  fluidcalc::Eval e{report};
-  explicit Bench(const Setting& s) : spec(fluidcalc::model_spec(s.code)) {
+  fluidsuite::detail::Report report{notices};
+  fluidsuite::detail::Eval e{report};
+  explicit Bench(const Setting& s) : spec(fluidsuite::detail::model_spec(s.code)) {
     buf.buf_choice = s.buf_choice;
     buf.buf_param = s.buf_param;
     buf.xaux = s.xaux;
   }
   void at(double p, double t, double xcomp) {
     notices.clear();
-    e.sp.y_sp = fluidcalc::SpeciesArray{};
-    e.lnfs2 = fluidcalc::kLnfs2Start;
-    fluidcalc::eval_node(spec, {p, t, xcomp}, buf, mem, e);
+    e.sp.y_sp = fluidsuite::detail::SpeciesArray{};
+    e.lnfs2 = fluidsuite::detail::kLnfs2Start;
+    fluidsuite::detail::eval_node(spec, {p, t, xcomp}, buf, mem, e);
   }
 };
 

@@ -12,6 +12,9 @@
 
 namespace fluidcalc {
 
+// Until the program takes only the public API.
+using namespace fluidsuite::detail;
+
 // What the dialogue and the prompts leave: the code, its settings and the
 // conditions typed.
 struct Answers {

@@ -17,6 +17,9 @@
 
 namespace fluidcalc {
 
+// Until the program takes only the public API.
+using namespace fluidsuite::detail;
+
 // What the process around the program provides.
 struct Environment {
   std::optional<std::string> jobs;  // FLUIDCALC_JOBS

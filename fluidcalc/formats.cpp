@@ -13,6 +13,9 @@
 
 namespace fluidcalc {
 
+// Until the program takes only the public API.
+using namespace fluidsuite::detail;
+
 namespace {
 
 using fluidsuite::kSpeciesCount;

@@ -104,7 +104,7 @@ std::string codes_writing(int n) {
   };
   int first = -1;
   for (int code = 0; code <= 24; ++code) {
-    const bool writes = code <= 23 && fluidcalc::column_set(code).n == n;
+    const bool writes = code <= 23 && fluidsuite::detail::column_set(code).n == n;
     if (writes && first < 0) first = code;
     if (!writes && first >= 0) {
       add(first, code - 1);
@@ -137,9 +137,9 @@ bool column_info(int n, ColumnInfo& info) {
     info.family = f.family;
     info.species.clear();
     for (int code = 0; code <= 23; ++code) {
-      const fluidcalc::ColumnSet cs = fluidcalc::column_set(code);
+      const fluidsuite::detail::ColumnSet cs = fluidsuite::detail::column_set(code);
       if (cs.n != n) continue;
-      for (int k = 0; k < n; ++k) info.species.emplace_back(fluidcalc::species_name(cs.column[k]));
+      for (int k = 0; k < n; ++k) info.species.emplace_back(fluidsuite::detail::species_name(cs.column[k]));
       break;
     }
     info.names = {"p(bar)", "T(C)", "ln(fO2)", "X(O)"};

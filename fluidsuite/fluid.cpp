@@ -15,7 +15,7 @@ namespace fluidsuite {
 
 namespace {
 
-namespace fc = fluidcalc;
+namespace fc = detail;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 using PerSpecies = std::array<double, kSpeciesCount>;

@@ -10,7 +10,7 @@ namespace fluidsuite {
 
 namespace {
 
-namespace fc = fluidcalc;
+namespace fc = detail;
 
 std::string_view trimmed(std::string_view s) {
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);

@@ -9,7 +9,7 @@ namespace fluidsuite {
 
 namespace {
 
-using fluidcalc::model_spec;
+using detail::model_spec;
 
 // ln 10 as the dialogue takes it for oxygen (single precision) and for sulphur.
 constexpr double kLn10O2 = 2.3025851249694824;
@@ -43,14 +43,14 @@ Setup Setup::from_settings(int code, const ModelSettings& settings) {
 
 Setup::Setup(int code, const Choices& ch) : code_(code), choices_(ch) {
   check_code(code);
-  const fluidcalc::ModelSpec& m = model_spec(code);
+  const detail::ModelSpec& m = model_spec(code);
   const std::string who = "EoS code " + std::to_string(code);
   auto unused = [&](bool given, const char* name, const std::string& why) {
     if (given) refuse(name + std::string(why));
   };
-  const bool oxygen = m.asks & fluidcalc::kAskOxygenBuffer;
-  const bool sulphur = m.asks & fluidcalc::kAskSulphurBuffer;
-  const bool graphite = m.asks & fluidcalc::kAskGraphite;
+  const bool oxygen = m.asks & detail::kAskOxygenBuffer;
+  const bool sulphur = m.asks & detail::kAskSulphurBuffer;
+  const bool graphite = m.asks & detail::kAskGraphite;
   const std::string none = " is not a choice of " + who;
   if (!oxygen) {
     unused(ch.buffer.has_value(), "buffer", none);
@@ -67,8 +67,8 @@ Setup::Setup(int code, const Choices& ch) : code_(code), choices_(ch) {
     unused(ch.dependent.has_value(), "dependent", none);
     unused(ch.graphite_activity.has_value(), "graphite_activity", none);
   }
-  unused(ch.xs && !(m.asks & fluidcalc::kAskXS), "xs", none);
-  unused(ch.xc && !(m.asks & fluidcalc::kAskXC), "xc", none);
+  unused(ch.xs && !(m.asks & detail::kAskXS), "xs", none);
+  unused(ch.xc && !(m.asks & detail::kAskXC), "xc", none);
 
   ModelSettings& s = settings_;
   if (oxygen) {
@@ -115,11 +115,11 @@ Setup::Setup(int code, const Choices& ch) : code_(code), choices_(ch) {
       s.auxiliary = std::log(*ch.graphite_activity);
     }
   }
-  if (m.asks & fluidcalc::kAskXS) {
+  if (m.asks & detail::kAskXS) {
     if (!ch.xs) refuse(who + " needs xs, X(S) = n(S)/(n(S) + n(C))");
     s.auxiliary = *ch.xs;
   }
-  if (m.asks & fluidcalc::kAskXC) {
+  if (m.asks & detail::kAskXC) {
     if (!ch.xc) refuse(who + " needs xc, X(C) = n(C)/N");
     s.auxiliary = *ch.xc;
   }

@@ -193,7 +193,7 @@ class PyFluid {
     Columns cols(n);
     const Columns::Raw raw = cols.raw();
     const double *pp = p.data(), *tp = t.data(), *xp = x.data();
-    const bool independent = fluidcalc::model_spec(setup_.code()).history == fluidcalc::History::None;
+    const bool independent = fluidsuite::detail::model_spec(setup_.code()).history == fluidsuite::detail::History::None;
     const int workers = independent ? std::max(1, std::min<int>(threads, static_cast<int>(std::max<py::ssize_t>(n / 64, 1)))) : 1;
     // Threads take blocks of points as they come free, so that one slowed by
     // other work on its core holds the rest back by one block at most; the
@@ -255,7 +255,7 @@ py::dict grid(int code, const py::dict& choices, double pmin, double pmax, doubl
   }();
   const Grid g = make_grid(pmin, pmax, dp, tmin, tmax, dt);
   const py::ssize_t n = static_cast<py::ssize_t>(g.nodes());
-  const int columns = fluidcalc::model_spec(setup.code()).n;
+  const int columns = fluidsuite::detail::model_spec(setup.code()).n;
   Columns cols(n);
   py::array_t<double> row_ln_fo2(n), row_x_o(n), row_y({n, py::ssize_t{columns}});
   const Columns::Raw raw = cols.raw();
@@ -305,7 +305,7 @@ py::list models_table() {
     for (const std::string_view c : m.choices) choices.append(std::string(c));
     d["choices"] = choices;
     d["has_model"] = m.has_model;
-    d["row_columns"] = fluidcalc::model_spec(m.code).n;  // species columns of its rows, those of no species included
+    d["row_columns"] = fluidsuite::detail::model_spec(m.code).n;  // species columns of its rows, those of no species included
     d["standard_state"] = std::string(m.standard_state);
     py::dict bar;
     for (int i = 0; i < kSpeciesCount; ++i) bar[py::str(std::string(species_name(static_cast<Species>(i))))] = m.standard_state_bar[i];

@@ -9,7 +9,7 @@
 
 #include "fluidsuite/core/state.hpp"
 
-namespace fluidcalc {
+namespace fluidsuite::detail {
 
 struct CapturedFluid {
   std::vector<Notice> notices;
@@ -49,4 +49,4 @@ int stop_code_of(F&& call) {
   return -1;
 }
 
-}  // namespace fluidcalc
+}  // namespace fluidsuite::detail

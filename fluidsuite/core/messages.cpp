@@ -1,6 +1,6 @@
 #include "fluidsuite/core/messages.hpp"
 
-namespace fluidcalc {
+namespace fluidsuite::detail {
 
 namespace {
 
@@ -77,4 +77,4 @@ void stop_with(Eval& e, int code, std::string_view routine,
   e.report->stop(code, routine, freeform_text(items));
 }
 
-}  // namespace fluidcalc
+}  // namespace fluidsuite::detail

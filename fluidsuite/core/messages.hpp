@@ -10,7 +10,7 @@
 
 #include "fluidsuite/core/state.hpp"
 
-namespace fluidcalc {
+namespace fluidsuite::detail {
 
 // The console text of the fatal message `code` ("**error kol028**", or the
 // unspecified "**error kolrun**" line for any other code).
@@ -32,4 +32,4 @@ void notice(Eval& e, std::string_view routine, std::initializer_list<common::Val
 [[noreturn]] void stop_with(Eval& e, int code, std::string_view routine,
                             std::initializer_list<common::Value> items);
 
-}  // namespace fluidcalc
+}  // namespace fluidsuite::detail

@@ -9,7 +9,7 @@
 #include "common/io.hpp"
 #include "fluidsuite/core/fluid_test.hpp"
 
-namespace fluidcalc {
+namespace fluidsuite::detail {
 namespace {
 
 using Console = CapturedFluid;
@@ -114,4 +114,4 @@ TEST(Warn, RecordsCodeAndRoutine) {
 }
 
 }  // namespace
-}  // namespace fluidcalc
+}  // namespace fluidsuite::detail

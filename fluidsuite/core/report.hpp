@@ -9,7 +9,7 @@
 
 #include "fluidsuite/result.hpp"
 
-namespace fluidcalc {
+namespace fluidsuite::detail {
 
 using fluidsuite::Notice;
 
@@ -48,4 +48,4 @@ class Report {
   std::vector<Notice>* out_ = &own_;
 };
 
-}  // namespace fluidcalc
+}  // namespace fluidsuite::detail

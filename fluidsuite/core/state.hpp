@@ -13,7 +13,7 @@
 
 #include "fluidsuite/core/report.hpp"
 
-namespace fluidcalc {
+namespace fluidsuite::detail {
 
 // Species indices.
 enum Species : int { H2O = 1, CO2 = 2, CO = 3, CH4 = 4, H2 = 5, H2S = 6, O2 = 7, SO2 = 8, COS = 9, UNK = 10 };
@@ -88,4 +88,4 @@ struct Eval {
   Report* report;
 };
 
-}  // namespace fluidcalc
+}  // namespace fluidsuite::detail

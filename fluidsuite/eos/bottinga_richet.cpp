@@ -7,7 +7,7 @@
 #include "fluidsuite/eos/mrk.hpp"
 #include "fluidsuite/core/messages.hpp"
 
-namespace fluidcalc {
+namespace fluidsuite::detail {
 
 namespace {
 
@@ -197,4 +197,4 @@ void brmrk(const Conditions& c, Eval& e, BrmrkMemory& mem) {
   e.volume = v_p;
 }
 
-}  // namespace fluidcalc
+}  // namespace fluidsuite::detail

@@ -13,7 +13,7 @@
 
 #include "fluidsuite/core/state.hpp"
 
-namespace fluidcalc {
+namespace fluidsuite::detail {
 
 // What the model keeps between calls: whether it has already reset a
 // composition other than pure CO2 (and said so, warning 35). The grid's
@@ -46,4 +46,4 @@ void trap_refine(BrIntegrand func, double a, double b, double& s, int n);
 // Neville interpolation through (xa[1..n], ya[1..n]) evaluated at x.
 void polint(Eval& e, const double* xa, const double* ya, int n, double x, double& y, double& dy);
 
-}  // namespace fluidcalc
+}  // namespace fluidsuite::detail

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-namespace fluidcalc {
+namespace fluidsuite::detail {
 namespace {
 
 struct BottingaRichet : FluidTest {
@@ -211,4 +211,4 @@ TEST_F(BottingaRichet, FatalStops) {
 }
 
 }  // namespace
-}  // namespace fluidcalc
+}  // namespace fluidsuite::detail

@@ -5,7 +5,7 @@
 #include "fluidsuite/eos/mrk.hpp"
 #include "fluidsuite/core/messages.hpp"
 
-namespace fluidcalc {
+namespace fluidsuite::detail {
 
 namespace {
 
@@ -162,4 +162,4 @@ void cork_h2o_co2(const Conditions& c, Eval& e) {
   e.volume = 10 * (w * (v_h2o + 0.25 * g1 / pk) + x * (v_co2 + 0.25 * g2 / pk));
 }
 
-}  // namespace fluidcalc
+}  // namespace fluidsuite::detail

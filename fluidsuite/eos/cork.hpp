@@ -14,7 +14,7 @@
 
 #include "fluidsuite/core/state.hpp"
 
-namespace fluidcalc {
+namespace fluidsuite::detail {
 
 // Pure CO2: ln f and V (kJ/kbar). A cubic without a positive root stops the call.
 void crkco2(Eval& e, double p, double t, double& lnf_out, double& v_out);
@@ -23,4 +23,4 @@ void crkh2o(double p, double t, double& v_out, double& lnf_out);
 // EoS code 5. Sets volume (cm3/mol).
 void cork_h2o_co2(const Conditions& c, Eval& e);
 
-}  // namespace fluidcalc
+}  // namespace fluidsuite::detail

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <sstream>
 
-namespace fluidcalc {
+namespace fluidsuite::detail {
 namespace {
 
 struct Cork : FluidTest {
@@ -223,4 +223,4 @@ TEST_F(Cork, NoPositiveRootIsFatal) {
 }
 
 }  // namespace
-}  // namespace fluidcalc
+}  // namespace fluidsuite::detail

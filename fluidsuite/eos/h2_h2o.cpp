@@ -4,7 +4,7 @@
 
 #include "fluidsuite/eos/hsmrk.hpp"
 
-namespace fluidcalc {
+namespace fluidsuite::detail {
 
 double a_h2o_lowt(double t) {
   return 393056894.9 - 1273025.84 * t + sp(2049.9788f) * (t * t) - sp(1.1223505f) * (t * t * t);
@@ -70,4 +70,4 @@ void mrk_mix_lowt(const Conditions& c, Eval& e, SpeciesList list) {
   mrk_mix_with(c, e, list, k);
 }
 
-}  // namespace fluidcalc
+}  // namespace fluidsuite::detail

@@ -7,7 +7,7 @@
 
 #include "fluidsuite/eos/mrk.hpp"
 
-namespace fluidcalc {
+namespace fluidsuite::detail {
 
 // EoS code 13: y_sp of H2O and H2, lnf[1..2] (H2O, H2), vmol, lnfo2.
 void h2h2o(const Conditions& c, Eval& e);
@@ -28,4 +28,4 @@ double a_h2o_lowt(double t);
 double h2h2o_lnk(double t);
 double h2h2o_lowt_lnk(double t);
 
-}  // namespace fluidcalc
+}  // namespace fluidsuite::detail

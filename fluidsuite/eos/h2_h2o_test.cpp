@@ -10,7 +10,7 @@
 
 #include "fluidsuite/eos/hsmrk.hpp"
 
-namespace fluidcalc {
+namespace fluidsuite::detail {
 namespace {
 
 using H2H2o = FluidTest;
@@ -173,4 +173,4 @@ TEST_F(H2H2o, AbsentSpeciesHasUnitCoefficient) {
 }
 
 }  // namespace
-}  // namespace fluidcalc
+}  // namespace fluidsuite::detail

@@ -7,7 +7,7 @@
 #include "fluidsuite/eos/cork.hpp"
 #include "fluidsuite/eos/mrk.hpp"
 
-namespace fluidcalc {
+namespace fluidsuite::detail {
 
 namespace {
 
@@ -201,4 +201,4 @@ void trkmrk(const Conditions& c, Eval& e) {
   e.volume = v_mix + (1 - x) * (v_h2o - v_h2o_mrk) + x * (e.volume - v_co2_mrk);
 }
 
-}  // namespace fluidcalc
+}  // namespace fluidsuite::detail

@@ -15,7 +15,7 @@
 
 #include "fluidsuite/core/state.hpp"
 
-namespace fluidcalc {
+namespace fluidsuite::detail {
 
 // The standard state of ln f(H2O): 1 atm, in bar.
 inline constexpr double kHaarStandardStateBar = 1.01325;
@@ -29,4 +29,4 @@ void haar_h2o(const Conditions& c, Eval& e, int& steps);
 // EoS code 6. Sets volume.
 void trkmrk(const Conditions& c, Eval& e);
 
-}  // namespace fluidcalc
+}  // namespace fluidsuite::detail

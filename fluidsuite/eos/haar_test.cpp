@@ -14,7 +14,7 @@
 #include "fluidsuite/eos/cork.hpp"
 #include "fluidsuite/eos/mrk.hpp"
 
-namespace fluidcalc {
+namespace fluidsuite::detail {
 namespace {
 
 struct Haar : FluidTest {
@@ -178,4 +178,4 @@ TEST_F(Haar, TrkmrkMixture) {
 }
 
 }  // namespace
-}  // namespace fluidcalc
+}  // namespace fluidsuite::detail

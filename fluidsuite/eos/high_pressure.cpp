@@ -7,7 +7,7 @@
 #include "fluidsuite/eos/hsmrk.hpp"
 #include "fluidsuite/eos/mrk.hpp"
 
-namespace fluidcalc {
+namespace fluidsuite::detail {
 
 namespace {
 
@@ -163,4 +163,4 @@ void delany_hybrid(const Conditions& c, Eval& e) { hybrid(c, e, delany_h2o, hsmr
 void hc_hybrid(const Conditions& c, Eval& e) { hybrid(c, e, hc_h2o, hsmrk_h2o_co2); }
 void dhcork(const Conditions& c, Eval& e) { hybrid(c, e, delany_h2o, cork_h2o_co2); }
 
-}  // namespace fluidcalc
+}  // namespace fluidsuite::detail

@@ -17,7 +17,7 @@
 
 #include "fluidsuite/core/state.hpp"
 
-namespace fluidcalc {
+namespace fluidsuite::detail {
 
 // Pure water: HSMRK up to 10 kbar, Delany above (from the HSMRK value at 10
 // kbar). lnf[1]; sets volume.
@@ -34,4 +34,4 @@ void hc_hybrid(const Conditions& c, Eval& e);
 // EoS code 22.
 void dhcork(const Conditions& c, Eval& e);
 
-}  // namespace fluidcalc
+}  // namespace fluidsuite::detail

@@ -11,7 +11,7 @@
 #include "fluidsuite/eos/hsmrk.hpp"
 #include "fluidsuite/eos/mrk.hpp"
 
-namespace fluidcalc {
+namespace fluidsuite::detail {
 namespace {
 
 using Model = void (*)(const Conditions&, Eval&);
@@ -156,4 +156,4 @@ TEST_F(HighPressure, MixtureAddsMrkActivityTerms) {
 }
 
 }  // namespace
-}  // namespace fluidcalc
+}  // namespace fluidsuite::detail

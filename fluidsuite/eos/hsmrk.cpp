@@ -5,7 +5,7 @@
 
 #include "common/format.hpp"
 
-namespace fluidcalc {
+namespace fluidsuite::detail {
 
 namespace {
 
@@ -216,4 +216,4 @@ void mrk_hsmrk_hybrid(const Conditions& c, Eval& e) {
   e.volume = v_mix + (1 - x) * (v_h2o - v_h2o_mrk) + x * (v_co2 - v_co2_mrk);
 }
 
-}  // namespace fluidcalc
+}  // namespace fluidsuite::detail

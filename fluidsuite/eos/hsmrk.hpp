@@ -13,7 +13,7 @@
 
 #include "fluidsuite/eos/mrk.hpp"
 
-namespace fluidcalc {
+namespace fluidsuite::detail {
 
 // The point of an HSMRK volume solve.
 struct HsPoint {
@@ -46,4 +46,4 @@ void hsmrk_h2o_co2(const Conditions& c, Eval& e);
 // EoS code 2: ln f = ln phi(HSMRK, pure) + ln P + the MRK excess. Sets volume.
 void mrk_hsmrk_hybrid(const Conditions& c, Eval& e);
 
-}  // namespace fluidcalc
+}  // namespace fluidsuite::detail

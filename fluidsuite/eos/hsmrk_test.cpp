@@ -7,7 +7,7 @@
 #include <cmath>
 #include <sstream>
 
-namespace fluidcalc {
+namespace fluidsuite::detail {
 namespace {
 
 using Hsmrk = FluidTest;
@@ -143,4 +143,4 @@ TEST_F(Hsmrk, PureListWithoutHsmrkCodesIsPlainMrk) {
 }
 
 }  // namespace
-}  // namespace fluidcalc
+}  // namespace fluidsuite::detail

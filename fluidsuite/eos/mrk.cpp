@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace fluidcalc {
+namespace fluidsuite::detail {
 
 namespace {
 
@@ -161,4 +161,4 @@ void mrk_h2o_co2(const Conditions& c, Eval& e) {
   e.volume = e.res.vmol;
 }
 
-}  // namespace fluidcalc
+}  // namespace fluidsuite::detail

@@ -20,7 +20,7 @@
 
 #include "fluidsuite/core/state.hpp"
 
-namespace fluidcalc {
+namespace fluidsuite::detail {
 
 using SpeciesList = std::span<const int>;
 
@@ -54,4 +54,4 @@ void mrk_mix_with(const Conditions& c, Eval& e, SpeciesList list, const MrkMixCo
 // or 1) by mrk_pure, sets no mole fractions. Sets volume.
 void mrk_h2o_co2(const Conditions& c, Eval& e);
 
-}  // namespace fluidcalc
+}  // namespace fluidsuite::detail

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <sstream>
 
-namespace fluidcalc {
+namespace fluidsuite::detail {
 namespace {
 
 using Fixture = FluidTest;
@@ -134,4 +134,4 @@ TEST_F(Fixture, MixtureKernelDiffersSlightlyFromPureKernelForPureWater) {
 }
 
 }  // namespace
-}  // namespace fluidcalc
+}  // namespace fluidsuite::detail

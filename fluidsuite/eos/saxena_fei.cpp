@@ -4,7 +4,7 @@
 
 #include "fluidsuite/core/messages.hpp"
 
-namespace fluidcalc {
+namespace fluidsuite::detail {
 
 namespace {
 
@@ -72,4 +72,4 @@ void saxfei(const Conditions& c, Eval& e) {
   e.volume = (1 - x) * z_of(h2o, p / sp(221.3f)) * v_ideal + x * z_of(co2, p / sp(73.9f)) * v_ideal;
 }
 
-}  // namespace fluidcalc
+}  // namespace fluidsuite::detail

@@ -12,9 +12,9 @@
 
 #include "fluidsuite/core/state.hpp"
 
-namespace fluidcalc {
+namespace fluidsuite::detail {
 
 // EoS code 3: lnf[1..2], phi_sp of H2O and CO2. Sets volume.
 void saxfei(const Conditions& c, Eval& e);
 
-}  // namespace fluidcalc
+}  // namespace fluidsuite::detail

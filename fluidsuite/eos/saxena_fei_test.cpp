@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-namespace fluidcalc {
+namespace fluidsuite::detail {
 namespace {
 
 struct SaxenaFei : FluidTest {
@@ -100,4 +100,4 @@ TEST_F(SaxenaFei, LowPressureNoticeOncePerPointSameFormulas) {
 }
 
 }  // namespace
-}  // namespace fluidcalc
+}  // namespace fluidsuite::detail

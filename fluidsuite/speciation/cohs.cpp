@@ -6,7 +6,7 @@
 #include "fluidsuite/core/messages.hpp"
 #include "fluidsuite/speciation/graphite_buffered.hpp"
 
-namespace fluidcalc {
+namespace fluidsuite::detail {
 
 void sulfeq(const Conditions& c, const BufferSettings& b, double& hlnfs2, double& lnk_h2s,
             double& lnk_so2, double& lnk_cos) {
@@ -146,4 +146,4 @@ void cohsgr(const Conditions& cond, const BufferSettings& buf, Eval& ev) {
   }
 }
 
-}  // namespace fluidcalc
+}  // namespace fluidsuite::detail

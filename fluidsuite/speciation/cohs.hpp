@@ -11,7 +11,7 @@
 
 #include "fluidsuite/core/state.hpp"
 
-namespace fluidcalc {
+namespace fluidsuite::detail {
 
 // h = 1/2 ln f(S2) of the sulphur buffer, and ln K of H2S, SO2, COS.
 void sulfeq(const Conditions& c, const BufferSettings& b, double& hlnfs2, double& lnk_h2s,
@@ -28,4 +28,4 @@ void cohsnt(double a, double b, double c, double d, double e, double f, double g
 // EoS code 12: y_sp, phi_sp, lnf[1..2], vmol, lnfo2, lnfs2.
 void cohsgr(const Conditions& c, const BufferSettings& b, Eval& e);
 
-}  // namespace fluidcalc
+}  // namespace fluidsuite::detail

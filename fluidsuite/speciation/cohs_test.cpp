@@ -11,7 +11,7 @@
 #include "fluidsuite/eos/hsmrk.hpp"
 #include "fluidsuite/eos/mrk.hpp"
 
-namespace fluidcalc {
+namespace fluidsuite::detail {
 namespace {
 
 // Equilibrium constants written out from the reactions' tables, apart from
@@ -307,4 +307,4 @@ TEST_F(Fixture, CohsgrPassLoopEndsAfterPass1000) {
 }
 
 }  // namespace
-}  // namespace fluidcalc
+}  // namespace fluidsuite::detail

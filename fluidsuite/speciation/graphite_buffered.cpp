@@ -8,7 +8,7 @@
 #include "fluidsuite/eos/hsmrk.hpp"
 #include "fluidsuite/core/messages.hpp"
 
-namespace fluidcalc {
+namespace fluidsuite::detail {
 
 double maxh2o_fit(const MaxH2oFit& a, double p, double t) {
   const double lnp = std::log(p), lnt = std::log(t);
@@ -246,4 +246,4 @@ void cohhyb(const Conditions& c, const BufferSettings& b, Eval& e) {
   complete(c, b, e, f, true);
 }
 
-}  // namespace fluidcalc
+}  // namespace fluidsuite::detail

@@ -20,7 +20,7 @@
 #include "fluidsuite/eos/mrk.hpp"
 #include "fluidsuite/core/state.hpp"
 
-namespace fluidcalc {
+namespace fluidsuite::detail {
 
 // ln K = a/T + b + c/T^2 + d/T^3.
 struct LnK {
@@ -68,4 +68,4 @@ void cohgra(const Conditions& c, const BufferSettings& b, Eval& e);
 // EoS code 8.
 void cohhyb(const Conditions& c, const BufferSettings& b, Eval& e);
 
-}  // namespace fluidcalc
+}  // namespace fluidsuite::detail

@@ -11,7 +11,7 @@
 #include "fluidsuite/eos/hsmrk.hpp"
 #include "fluidsuite/eos/mrk.hpp"
 
-namespace fluidcalc {
+namespace fluidsuite::detail {
 namespace {
 
 constexpr double kLn10s = 2.3025851249694824;  // ln 10 as the dialogue stores it
@@ -419,4 +419,4 @@ TEST(GraphiteConstants, SignsAndMagnitudes) {
 }
 
 }  // namespace
-}  // namespace fluidcalc
+}  // namespace fluidsuite::detail

@@ -9,7 +9,7 @@
 #include "fluidsuite/speciation/cohs.hpp"
 #include "fluidsuite/speciation/graphite_buffered.hpp"
 
-namespace fluidcalc {
+namespace fluidsuite::detail {
 
 namespace {
 
@@ -198,4 +198,4 @@ void hosmrk(const Conditions& cond, const BufferSettings& b, Eval& e) {
   e.res.vmol = e.res.vmol + e.hyb.dv_hs_mrk[1] * y[H2O];
 }
 
-}  // namespace fluidcalc
+}  // namespace fluidsuite::detail

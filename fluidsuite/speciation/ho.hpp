@@ -9,11 +9,11 @@
 
 #include "fluidsuite/core/state.hpp"
 
-namespace fluidcalc {
+namespace fluidsuite::detail {
 
 // EoS code 16: y_sp of H2O, H2, O2, lnf[1], vmol, lnfo2.
 void homrk(const Conditions& c, Eval& e);
 // EoS code 17: y_sp of H2O, H2, H2S, SO2, lnf[1], vmol, lnfo2, lnfs2.
 void hosmrk(const Conditions& c, const BufferSettings& b, Eval& e);
 
-}  // namespace fluidcalc
+}  // namespace fluidsuite::detail

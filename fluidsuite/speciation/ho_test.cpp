@@ -12,7 +12,7 @@
 #include "fluidsuite/eos/mrk.hpp"
 #include "fluidsuite/speciation/cohs.hpp"
 
-namespace fluidcalc {
+namespace fluidsuite::detail {
 namespace {
 
 // H2 + 1/2 O2 = H2O, full precision, and the single-precision copy of the
@@ -288,4 +288,4 @@ TEST_F(Fixture, HosmrkOuterFailureStops) {
 }
 
 }  // namespace
-}  // namespace fluidcalc
+}  // namespace fluidsuite::detail

@@ -7,7 +7,7 @@
 #include "fluidsuite/core/messages.hpp"
 #include "fluidsuite/speciation/graphite_buffered.hpp"
 
-namespace fluidcalc {
+namespace fluidsuite::detail {
 
 namespace {
 
@@ -224,4 +224,4 @@ void hocmrk(const Conditions& c, const BufferSettings& b, Eval& e, const XoCohMe
   }
 }
 
-}  // namespace fluidcalc
+}  // namespace fluidsuite::detail

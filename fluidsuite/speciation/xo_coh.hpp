@@ -11,7 +11,7 @@
 
 #include "fluidsuite/core/state.hpp"
 
-namespace fluidcalc {
+namespace fluidsuite::detail {
 
 // What codes 10 and 11 keep between calls: a call whose speciation fails
 // leaves the fractions it did not reach, and ln f(O2), as the call before left
@@ -47,4 +47,4 @@ void xhres(double a, double b, double c, double w, double y, double& f, double& 
 // positive; both non-positive stops the call.
 void evalxc(Eval& e, double a, double b, double c, double w, double y5, double& y3);
 
-}  // namespace fluidcalc
+}  // namespace fluidsuite::detail

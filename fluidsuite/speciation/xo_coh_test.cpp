@@ -12,7 +12,7 @@
 #include "fluidsuite/eos/mrk.hpp"
 #include "fluidsuite/speciation/graphite_buffered.hpp"
 
-namespace fluidcalc {
+namespace fluidsuite::detail {
 namespace {
 
 struct XoCoh : FluidTest {
@@ -359,4 +359,4 @@ TEST_F(XoCoh, EvalxhFailureInTheModels) {
 }
 
 }  // namespace
-}  // namespace fluidcalc
+}  // namespace fluidsuite::detail

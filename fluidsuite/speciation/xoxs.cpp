@@ -9,7 +9,7 @@
 #include "fluidsuite/speciation/graphite_buffered.hpp"
 #include "fluidsuite/speciation/xoxs_rescue.hpp"
 
-namespace fluidcalc {
+namespace fluidsuite::detail {
 
 namespace xoxs {
 
@@ -293,4 +293,4 @@ void xoxsrk(const Conditions& c, const BufferSettings& b, bool given_xs, Eval& e
   e.outcome = Outcome::NoComposition;
 }
 
-}  // namespace fluidcalc
+}  // namespace fluidsuite::detail

@@ -11,7 +11,7 @@
 
 #include "fluidsuite/core/state.hpp"
 
-namespace fluidcalc {
+namespace fluidsuite::detail {
 
 // EoS codes 19 (X(S) = n(S)/(n(S)+n(C)) in b.xaux) and 20 (X(C) = n(C)/N in
 // b.xaux): y_sp, phi_sp, lnf[1..2], vmol, lnfo2, lnfs2; Outcome::NoComposition
@@ -89,4 +89,4 @@ struct Nested {
 Nested nested(Problem& pr, Eval& e, Setup& s);
 
 }  // namespace xoxs
-}  // namespace fluidcalc
+}  // namespace fluidsuite::detail

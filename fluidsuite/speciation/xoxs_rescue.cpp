@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-namespace fluidcalc::xoxs {
+namespace fluidsuite::detail::xoxs {
 
 namespace {
 
@@ -192,4 +192,4 @@ bool rescue(Problem& pr, Eval& e) {
   return false;
 }
 
-}  // namespace fluidcalc::xoxs
+}  // namespace fluidsuite::detail::xoxs

@@ -8,7 +8,7 @@
 
 #include "fluidsuite/speciation/xoxs.hpp"
 
-namespace fluidcalc::xoxs {
+namespace fluidsuite::detail::xoxs {
 
 // The three equations at fixed coefficients, u = (ln y1, ln y3, ln y5):
 // ln(sum y), ln X(O) computed - ln X(O) asked, and the same for X(S)
@@ -41,4 +41,4 @@ bool solve_all(const LogSystem& sys, Vec3& root);
 // on failure the call's values are left in an unspecified partial condition.
 bool rescue(Problem& pr, Eval& e);
 
-}  // namespace fluidcalc::xoxs
+}  // namespace fluidsuite::detail::xoxs

@@ -8,7 +8,7 @@
 
 #include "fluidsuite/speciation/xoxs_test_support.hpp"
 
-namespace fluidcalc {
+namespace fluidsuite::detail {
 namespace {
 
 using namespace xoxs_test;
@@ -179,4 +179,4 @@ TEST(XoxsRescue, AgreesWithTheNestedSchemeWhereThatConverges) {
 }
 
 }  // namespace
-}  // namespace fluidcalc
+}  // namespace fluidsuite::detail

@@ -9,7 +9,7 @@
 
 #include "fluidsuite/speciation/xoxs_test_support.hpp"
 
-namespace fluidcalc {
+namespace fluidsuite::detail {
 namespace {
 
 using namespace xoxs_test;
@@ -224,4 +224,4 @@ TEST(Xoxsrk, NonConvergenceWarningText) {
 }
 
 }  // namespace
-}  // namespace fluidcalc
+}  // namespace fluidsuite::detail

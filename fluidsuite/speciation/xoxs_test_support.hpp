@@ -11,7 +11,7 @@
 #include "fluidsuite/speciation/xoxs.hpp"
 #include "fluidsuite/core/fluid_test.hpp"
 
-namespace fluidcalc::xoxs_test {
+namespace fluidsuite::detail::xoxs_test {
 
 struct Node {
   int code;
@@ -112,4 +112,4 @@ inline void expect_composition(const ModelCall& r, double tol) {
   }
 }
 
-}  // namespace fluidcalc::xoxs_test
+}  // namespace fluidsuite::detail::xoxs_test

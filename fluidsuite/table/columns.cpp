@@ -2,7 +2,7 @@
 
 #include "fluidsuite/table/models.hpp"
 
-namespace fluidcalc {
+namespace fluidsuite::detail {
 
 ColumnSet column_set(int eos_code) {
   const ModelSpec& m = model_spec(eos_code);
@@ -19,4 +19,4 @@ std::string_view species_name(int species) {
   return species >= 0 && species <= 10 ? kName[species] : std::string_view{};
 }
 
-}  // namespace fluidcalc
+}  // namespace fluidsuite::detail

@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-namespace fluidcalc {
+namespace fluidsuite::detail {
 
 // What the rows of an EoS code hold: the composition label of the
 // conditions prompt and the species columns after P, T, ln f(O2), X(O).
@@ -22,4 +22,4 @@ ColumnSet column_set(int eos_code);
 // "CO"), empty for 0.
 std::string_view species_name(int species);
 
-}  // namespace fluidcalc
+}  // namespace fluidsuite::detail

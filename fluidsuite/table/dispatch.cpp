@@ -1,6 +1,6 @@
 #include "fluidsuite/table/dispatch.hpp"
 
-namespace fluidcalc {
+namespace fluidsuite::detail {
 
 void clear_pure_co2(const ModelSpec& m, SpeciesArray& y) {
   if (y[CO2] != 1) return;
@@ -41,4 +41,4 @@ double xo_fraction(const SpeciesArray& y) {
   return o / (o + h);
 }
 
-}  // namespace fluidcalc
+}  // namespace fluidsuite::detail

@@ -4,7 +4,7 @@
 
 #include "fluidsuite/table/models.hpp"
 
-namespace fluidcalc {
+namespace fluidsuite::detail {
 
 // 1/2 ln f(S2) handed to the models before a sulphur-bearing model sets it.
 inline constexpr double kLnfs2Start = -11511.774172453499;
@@ -29,4 +29,4 @@ void clear_pure_co2(const ModelSpec& m, SpeciesArray& y);
 // X(O) = n(O)/(n(O) + n(H)) of the fluid; 0/0 (NaN) for a fluid without O or H.
 double xo_fraction(const SpeciesArray& y);
 
-}  // namespace fluidcalc
+}  // namespace fluidsuite::detail

@@ -9,7 +9,7 @@
 #include "common/io.hpp"
 #include "fluidsuite/core/fluid_test.hpp"
 
-namespace fluidcalc {
+namespace fluidsuite::detail {
 namespace {
 
 struct Point : CapturedFluid {
@@ -134,4 +134,4 @@ TEST(EosDispatch, Code14IsFatalNoggy) {
 }
 
 }  // namespace
-}  // namespace fluidcalc
+}  // namespace fluidsuite::detail

@@ -13,7 +13,7 @@
 #include "fluidsuite/speciation/ho.hpp"
 #include "fluidsuite/speciation/xoxs.hpp"
 
-namespace fluidcalc {
+namespace fluidsuite::detail {
 
 namespace {
 
@@ -189,4 +189,4 @@ const ModelSpec& model_spec(int code) {
   return code >= 0 && code < kModelCount ? kModels[code] : kModels[0];
 }
 
-}  // namespace fluidcalc
+}  // namespace fluidsuite::detail

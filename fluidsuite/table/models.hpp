@@ -10,7 +10,7 @@
 #include "fluidsuite/speciation/xo_coh.hpp"
 #include "fluidsuite/core/state.hpp"
 
-namespace fluidcalc {
+namespace fluidsuite::detail {
 
 // What the models keep from one call to the next: each model's own memory.
 struct ModelMemory {
@@ -81,4 +81,4 @@ struct ModelSpec {
 const ModelSpec& model_spec(int code);
 inline constexpr int kModelCount = 24;
 
-}  // namespace fluidcalc
+}  // namespace fluidsuite::detail
