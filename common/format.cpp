@@ -759,4 +759,20 @@ void freeform(std::string& out, std::span<const Value> values) {
   out.push_back('\n');
 }
 
+void put_shortest(std::string& out, double v) {
+  if (!std::isfinite(v)) {
+    out += std::isnan(v) ? "NaN" : v > 0 ? "Infinity" : "-Infinity";
+    return;
+  }
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  out.append(buf, r.ptr);
+}
+
+std::string shortest(double v) {
+  std::string s;
+  put_shortest(s, v);
+  return s;
+}
+
 }  // namespace common

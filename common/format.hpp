@@ -83,6 +83,11 @@ void put_exp(std::string& out, double v, int w, int d, int e = 0);     // Ew.d (
 void put_general(std::string& out, double v, int w, int d, int e = 0); // Gw.d (e=0) or Gw.dEe
 void put_text(std::string& out, std::string_view s, int w);            // Aw (w<0: A)
 
+// The shortest text that reads back to the same double (std::to_chars), and
+// "NaN", "Infinity", "-Infinity" for the values that have no digits.
+void put_shortest(std::string& out, double v);
+std::string shortest(double v);
+
 // Free-form output: one record, starting with one blank; integers as I12,
 // reals as G24.15E3, texts at their own length; a record holds 80 columns
 // and an item that does not fit the rest of the line starts a new line,

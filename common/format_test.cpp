@@ -666,5 +666,19 @@ TEST(AgainstGfortran, EditDescriptorsFieldByField) {
   std::printf("compared %d fields with gfortran, %d known differences excluded\n", compared, excluded);
 }
 
+TEST(Shortest, ReadsBackToTheSameDouble) {
+  EXPECT_EQ(shortest(0.1), "0.1");
+  EXPECT_EQ(shortest(1e-300), "1e-300");
+  EXPECT_EQ(shortest(-0.0), "-0");
+  EXPECT_EQ(shortest(std::nan("")), "NaN");
+  EXPECT_EQ(shortest(HUGE_VAL), "Infinity");
+  EXPECT_EQ(shortest(-HUGE_VAL), "-Infinity");
+  for (const double v : {1.0 / 3.0, 2.302585093, 273.1499938964844, 5e-324, 1.7976931348623157e308, -123.456e-7}) {
+    const std::string s = shortest(v);
+    EXPECT_EQ(std::strtod(s.c_str(), nullptr), v) << s;
+    EXPECT_LE(s.size(), 24u);
+  }
+}
+
 }  // namespace
 }  // namespace common

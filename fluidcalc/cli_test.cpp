@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/format.hpp"
 #include "fluidcalc/fluidcalc.hpp"
 #include "fluidcalc/formats.hpp"
 
@@ -138,7 +139,7 @@ struct Way {
   double x;
 };
 
-std::string text(double v) { return shortest(v); }
+std::string text(double v) { return common::shortest(v); }
 
 std::vector<Way> every_code_three_ways() {
   std::vector<Way> w;

@@ -1,23 +1,23 @@
 #include "fluidcalc/dialogue.hpp"
 
+#include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "common/format.hpp"
 
-#include "fluidsuite/core/messages.hpp"
-#include "fluidsuite/table/models.hpp"
+#include "fluidsuite/models.hpp"
+#include "fluidsuite/notices.hpp"
 
 namespace fluidcalc {
 
 namespace {
 
-// ln 10 as the oxygen-fugacity entries use it (single precision) and as the
-// sulphur-fugacity entries do.
-constexpr double kLn10O2 = 2.3025851249694824;
-constexpr double kLn10S2 = 2.302585093;
-
 using common::Layout;
+using fluidsuite::kLn10Oxygen;
+using fluidsuite::kLn10Sulphur;
+using fluidsuite::ModelSettings;
 
 [[noreturn]] void end_of_input(Console& io, const common::ReadStatus& status) {
   common::fatal(io.out, status.message());
@@ -36,7 +36,7 @@ void ask_value(Console& io, const Layout& prompt, T& value) {
 }
 
 // Sulphur buffer of the sulphur-bearing models.
-void sulphur_buffer(BufferSettings& b, Console& io) {
+void sulphur_buffer(ModelSettings& b, Console& io) {
   static const Layout kMenu(
       R"L((" Choose a buffer:", /, "  1 - Pyrite + Pyrrhotite", /, "  2 - Pyrrhotite", /, "  3 - f(S2) "))L");
   static const Layout kFeS(R"L((" Enter atomic Fe/S of pyrrhotite: "))L");
@@ -45,22 +45,19 @@ void sulphur_buffer(BufferSettings& b, Console& io) {
   static const Layout kLogFS2(R"L((" Enter log10[f(S2)]: "))L");
   for (;;) {
     say(io, kMenu);
-    int status = guarded_read(io, {&b.buf_choice});
-    if (status == 0 && (b.buf_choice < 1 || b.buf_choice > 3)) status = 1;
+    int status = guarded_read(io, {&b.buffer_choice});
+    if (status == 0 && (b.buffer_choice < 1 || b.buffer_choice > 3)) status = 1;
     if (input_retry(io.out, status) == 0) break;
   }
-  if (b.buf_choice == 2) {
-    // The pyrrhotite buffer takes the log of 1 - 1.9962 r/(r + 1): it needs
-    // a positive Fe/S at most about 1.0038.
+  if (b.buffer_choice == 2) {
     for (;;) {
-      ask_value(io, kFeS, b.buf_param);
-      const double r = b.buf_param;
-      if (r > 0 && 1 - 1.9962 * r / (r + 1) >= 0) break;
+      ask_value(io, kFeS, b.buffer_parameter);
+      if (fluidsuite::fe_s_accepted(b.buffer_parameter)) break;
       say(io, kFeSRange);
     }
-  } else if (b.buf_choice == 3) {
-    ask_value(io, kLogFS2, b.buf_param);
-    b.buf_param = b.buf_param * kLn10S2;
+  } else if (b.buffer_choice == 3) {
+    ask_value(io, kLogFS2, b.buffer_parameter);
+    b.buffer_parameter = b.buffer_parameter * kLn10Sulphur;
   }
 }
 
@@ -73,40 +70,40 @@ void oxygen_buffer(Answers& a, Console& io) {
   static const Layout kLogFO2(R"L((" Enter log10[f(O2)]: "))L");
   static const Layout kOffset(R"L((" Modify calculated fO2 by a constant (Y/N)? "))L");
   static const Layout kOffsetValue(R"L((" Enter constant in units of log10(fO2): "))L");
-  BufferSettings& b = a.buf;
+  ModelSettings& b = a.settings;
   for (;;) {
     say(io, kModify);
     const bool modify = ask_yes(io);
-    b.buf_param = 0;
-    b.buf_choice = 2;  // maximum H2O content
+    b.buffer_parameter = 0;
+    b.buffer_choice = 2;  // maximum H2O content
     if (!modify) return;
 
     say(io, kMenu);
-    int status = guarded_read(io, {&b.buf_choice});
+    int status = guarded_read(io, {&b.buffer_choice});
     if (input_retry(io.out, status) == 1) continue;
-    if (b.buf_choice > 5 || b.buf_choice < 1) {
-      io.out.write(warning_text(173, b.buf_param, a.eos_code, "RFLUID"));
+    if (b.buffer_choice > 5 || b.buffer_choice < 1) {
+      io.out.write(fluidsuite::catalogue_warning_text(173, b.buffer_parameter, a.eos_code, "RFLUID"));
       continue;
     }
-    if (b.buf_choice == 5) {
+    if (b.buffer_choice == 5) {
+      std::array<double, 5>& e = b.buffer_equation;
       do {
         say(io, kCoef);
-        status = guarded_read(io, {&b.buf_coef[1], &b.buf_coef[2], &b.buf_coef[3],
-                                   &b.buf_coef[4], &b.buf_coef[5]});
+        status = guarded_read(io, {&e[0], &e[1], &e[2], &e[3], &e[4]});
       } while (input_retry(io.out, status) == 1);
-    } else if (b.buf_choice == 3) {
-      ask_value(io, kLogFO2, b.buf_param);
-      b.buf_param = b.buf_param * kLn10O2;
+    } else if (b.buffer_choice == 3) {
+      ask_value(io, kLogFO2, b.buffer_parameter);
+      b.buffer_parameter = b.buffer_parameter * kLn10Oxygen;
       return;  // a constant f(O2) takes no offset
     }
     for (;;) {
       say(io, kOffset);
       if (!ask_yes(io)) return;
       say(io, kOffsetValue);
-      status = guarded_read(io, {&b.buf_param});
+      status = guarded_read(io, {&b.buffer_parameter});
       if (input_retry(io.out, status) == 0) break;
     }
-    b.buf_param = b.buf_param * kLn10O2;
+    b.buffer_parameter = b.buffer_parameter * kLn10Oxygen;
     return;
   }
 }
@@ -114,7 +111,7 @@ void oxygen_buffer(Answers& a, Console& io) {
 // Graphite activity and the dependent fugacities (codes 7, 8, 10, 11, 12).
 // Only an accepted activity (above 0) is stored: after a failed read the
 // questions are asked again with ln a(graphite) as it was.
-void graphite(BufferSettings& b, Console& io) {
+void graphite(ModelSettings& b, Console& io) {
   static const Layout kDependent(
       R"L((" Compute f(H2) & f(O2) as the dependent fugacities", /, " (do not unless you project through carbon) (Y/N)? "))L");
   static const Layout kReduce(R"L((" Reduce graphite activity (Y/N)? "))L");
@@ -122,7 +119,7 @@ void graphite(BufferSettings& b, Console& io) {
   static const Layout kActivityRange(R"L((" Graphite activity must be above 0, try again..."))L");
   for (;;) {
     say(io, kDependent);
-    b.dep_h2_o2 = ask_yes(io) ? 1 : 0;
+    b.dependent_h2_o2 = ask_yes(io);
     say(io, kReduce);
     if (!ask_yes(io)) return;
     int status = 0;
@@ -130,11 +127,11 @@ void graphite(BufferSettings& b, Console& io) {
     for (;;) {
       say(io, kActivity);
       status = guarded_read(io, {&activity});
-      if (status != 0 || activity > 0) break;
+      if (status != 0 || fluidsuite::graphite_activity_accepted(activity)) break;
       say(io, kActivityRange);
     }
     if (input_retry(io.out, status) == 1) continue;  // both questions again
-    b.xaux = std::log(activity);
+    b.auxiliary = std::log(activity);
     return;
   }
 }
@@ -174,25 +171,29 @@ void rfluid(Answers& a, Console& io) {
   static const Layout kXS(R"L((" Enter X(S), i.e., {n(S)/[n(S) + n(C)]}: "))L");
   static const Layout kXC(R"L((" Enter X(C), i.e., {n(C)/[n(S)+n(C)+n(O)+n(H)]}: "))L");
 
-  a.buf.buf_choice = 1;
-  a.buf.xaux = 0;
-  a.buf.buf_param = 0;
+  a.settings.buffer_choice = 1;
+  a.settings.auxiliary = 0;
+  a.settings.buffer_parameter = 0;
 
   for (;;) {
     say(io, kTitle);
-    for (int i = 0; i < kModelCount; ++i) kEntry.write(io.out, {i, model_spec(i).menu});
-    int status = guarded_read(io, {&a.eos_code});
-    // Codes below 0 are taken (they run as code 0); above 23 is no code.
-    if (status == 0 && a.eos_code > 23) status = 1;
-    if (input_retry(io.out, status) == 0) break;
+    for (const fluidsuite::ModelInfo& m : fluidsuite::models()) kEntry.write(io.out, {m.code, m.menu});
+    int answer = 0;
+    int status = guarded_read(io, {&answer});
+    const std::optional<int> code = fluidsuite::menu_code(answer);
+    if (status == 0 && !code) status = 1;
+    if (input_retry(io.out, status) == 0) {
+      a.eos_code = *code;
+      break;
+    }
   }
 
-  const ModelSpec& m = model_spec(a.eos_code);
-  if (m.asks & kAskSulphurBuffer) sulphur_buffer(a.buf, io);
-  if (m.asks & kAskOxygenBuffer) oxygen_buffer(a, io);
-  if (m.asks & kAskGraphite) graphite(a.buf, io);
-  if (m.asks & kAskXS) ask_value(io, kXS, a.buf.xaux);
-  if (m.asks & kAskXC) ask_value(io, kXC, a.buf.xaux);
+  const fluidsuite::Questions& asks = fluidsuite::model(a.eos_code).asks;
+  if (asks.sulphur_buffer) sulphur_buffer(a.settings, io);
+  if (asks.oxygen_buffer) oxygen_buffer(a, io);
+  if (asks.graphite) graphite(a.settings, io);
+  if (asks.xs) ask_value(io, kXS, a.settings.auxiliary);
+  if (asks.xc) ask_value(io, kXC, a.settings.auxiliary);
 }
 
 bool conditions_prompt(Answers& a, Console& io, int& pt_prompt_done) {
@@ -204,28 +205,29 @@ bool conditions_prompt(Answers& a, Console& io, int& pt_prompt_done) {
 
   say(io, kQuit);
   Conditions& c = a.cond;
-  const ModelSpec& m = model_spec(a.eos_code);
+  const fluidsuite::ModelInfo& m = fluidsuite::model(a.eos_code);
+  using fluidsuite::Prompt;
   int status = 0;
   do {
-    const bool pt_only = m.prompt == Prompt::PT ||
-                         (m.prompt == Prompt::Buffered && (pt_prompt_done == 0 || a.buf.buf_choice != 3));
+    const bool pt_only = m.prompt == Prompt::pt ||
+                         (m.prompt == Prompt::buffered && (pt_prompt_done == 0 || a.settings.buffer_choice != 3));
     if (pt_only) {
       say(io, kPT);
       c.xcomp = 1;
       pt_prompt_done = 1;
       status = guarded_read(io, {&c.pres, &c.temp});
-    } else if (m.prompt == Prompt::PTXS) {
+    } else if (m.prompt == Prompt::ptxs) {
       say(io, kPTXS);
-      status = guarded_read(io, {&c.pres, &c.temp, &c.xcomp, &a.buf.xaux});
-    } else if (m.prompt == Prompt::PTXC) {
+      status = guarded_read(io, {&c.pres, &c.temp, &c.xcomp, &a.settings.auxiliary});
+    } else if (m.prompt == Prompt::ptxc) {
       say(io, kPTXC);
-      status = guarded_read(io, {&c.pres, &c.temp, &c.xcomp, &a.buf.xaux});
+      status = guarded_read(io, {&c.pres, &c.temp, &c.xcomp, &a.settings.auxiliary});
     } else {
-      kPTX.write(io.out, {m.label});
+      kPTX.write(io.out, {m.prompt_label});
       status = guarded_read(io, {&c.pres, &c.temp, &c.xcomp});
       // The buffered codes reach this branch only with a constant f(O2):
       // the third value is then its log10.
-      if (status == 0 && m.prompt == Prompt::Buffered) a.buf.buf_param = c.xcomp * kLn10S2;
+      if (status == 0 && m.prompt == Prompt::buffered) a.settings.buffer_parameter = c.xcomp * kLn10Sulphur;
     }
   } while (input_retry(io.out, status) == 1);
   return c.pres != 0;

@@ -8,18 +8,23 @@
 #include "common/io.hpp"
 #include "common/read.hpp"
 
-#include "fluidsuite/core/state.hpp"
+#include "fluidsuite/setup.hpp"
 
 namespace fluidcalc {
 
-// Until the program takes only the public API.
-using namespace fluidsuite::detail;
+// The point typed at the conditions prompt: bar, K and the composition
+// variable (1 where the prompt asks none).
+struct Conditions {
+  double pres = 0;
+  double temp = 0;
+  double xcomp = 0;
+};
 
-// What the dialogue and the prompts leave: the code, its settings and the
-// conditions typed.
+// What the dialogue and the prompts leave: the code (codes below 0 already
+// taken as code 0), the library's settings of it and the conditions typed.
 struct Answers {
   int eos_code = 0;
-  BufferSettings buf;
+  fluidsuite::ModelSettings settings;
   Conditions cond;
 };
 

@@ -113,10 +113,10 @@ TEST_P(RfluidPaths, LeavesSettings) {
   rfluid(s.st, s.io);
   const std::string t = s.text();
   EXPECT_EQ(s.st.eos_code, c.eos_code);
-  EXPECT_EQ(s.st.buf.buf_choice, c.buf_choice);
-  EXPECT_EQ(s.st.buf.buf_param, c.buf_param);
-  EXPECT_EQ(s.st.buf.xaux, c.xaux);
-  EXPECT_EQ(s.st.buf.dep_h2_o2, c.dep_h2_o2);
+  EXPECT_EQ(s.st.settings.buffer_choice, c.buf_choice);
+  EXPECT_EQ(s.st.settings.buffer_parameter, c.buf_param);
+  EXPECT_EQ(s.st.settings.auxiliary, c.xaux);
+  EXPECT_EQ(s.st.settings.dependent_h2_o2, c.dep_h2_o2);
   EXPECT_EQ(count(t, kRetry), c.retries);
   EXPECT_EQ(count(t, " Select fluid equation of state:\n"), c.menus);
   EXPECT_EQ(count(t, kWarn173), c.warn173);
@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
         DialogueCase{"code24_rejected", "24\n5\n", 5, 1, 0, 0, 0, 1, 2, 0},
         DialogueCase{"letter_then_empty_lines", "x\n\n\n6\n", 6, 1, 0, 0, 0, 1, 2, 0},
         DialogueCase{"fraction_is_not_a_code", "2.5\n2\n", 2, 1, 0, 0, 0, 1, 2, 0},
-        DialogueCase{"negative_code_accepted", "-3\n", -3, 1, 0, 0, 0, 0, 1, 0},
+        DialogueCase{"negative_code_runs_as_code_0", "-3\n", 0, 1, 0, 0, 0, 0, 1, 0},
         DialogueCase{"code9_asks_nothing", "9\n", 9, 1, 0, 0, 0, 0, 1, 0},
         DialogueCase{"code4_asks_nothing", "4\n", 4, 1, 0, 0, 0, 0, 1, 0},
         DialogueCase{"code13_asks_nothing", "13\n", 13, 1, 0, 0, 0, 0, 1, 0},
@@ -184,11 +184,11 @@ TEST(Rfluid, OxygenBufferUserEquationTranscript) {
             " (do not unless you project through carbon) (Y/N)? \n"
             " Reduce graphite activity (Y/N)? \n"
             " Enter activity of graphite: \n");
-  EXPECT_EQ(s.st.buf.buf_choice, 5);
-  for (int i = 1; i <= 5; ++i) EXPECT_EQ(s.st.buf.buf_coef[i], i);
-  EXPECT_EQ(s.st.buf.buf_param, -1 * kLn10O2);
-  EXPECT_EQ(s.st.buf.dep_h2_o2, 1);
-  EXPECT_EQ(s.st.buf.xaux, std::log(2.0));
+  EXPECT_EQ(s.st.settings.buffer_choice, 5);
+  for (int i = 1; i <= 5; ++i) EXPECT_EQ(s.st.settings.buffer_equation[i - 1], i);
+  EXPECT_EQ(s.st.settings.buffer_parameter, -1 * kLn10O2);
+  EXPECT_EQ(s.st.settings.dependent_h2_o2, 1);
+  EXPECT_EQ(s.st.settings.auxiliary, std::log(2.0));
   EXPECT_EQ(s.rest(), "SENTINEL");
 }
 
@@ -227,8 +227,8 @@ TEST(Rfluid, SulphurThenGraphiteTranscript) {
                 " Enter atomic Fe/S of pyrrhotite: \n" + range +
                 " Enter atomic Fe/S of pyrrhotite: \n" + dependent +
                 " Enter activity of graphite: \n" + kRetry + dependent);
-  EXPECT_EQ(s.st.buf.buf_param, 1.0038);
-  EXPECT_EQ(s.st.buf.xaux, 0);
+  EXPECT_EQ(s.st.settings.buffer_parameter, 1.0038);
+  EXPECT_EQ(s.st.settings.auxiliary, 0);
 }
 
 TEST(Rfluid, GraphiteActivityAboveZeroOnly) {
@@ -241,7 +241,7 @@ TEST(Rfluid, GraphiteActivityAboveZeroOnly) {
             " Reduce graphite activity (Y/N)? \n"
             " Enter activity of graphite: \n" + range + " Enter activity of graphite: \n" +
                 range + " Enter activity of graphite: \n");
-  EXPECT_EQ(s.st.buf.xaux, std::log(1e-3));
+  EXPECT_EQ(s.st.settings.auxiliary, std::log(1e-3));
 }
 
 TEST(Rfluid, SecondCompositionPrompts) {
@@ -256,19 +256,19 @@ TEST(Rfluid, SecondCompositionPrompts) {
             " Choose a buffer:\n  1 - Pyrite + Pyrrhotite\n  2 - Pyrrhotite\n  3 - f(S2) \n"
             " Enter log10[f(S2)]: \n"
             " Enter X(C), i.e., {n(C)/[n(S)+n(C)+n(O)+n(H)]}: \n");
-  EXPECT_EQ(s20.st.buf.buf_param, -1.5 * kLn10S2);
-  EXPECT_EQ(s20.st.buf.xaux, 0.2);
+  EXPECT_EQ(s20.st.settings.buffer_parameter, -1.5 * kLn10S2);
+  EXPECT_EQ(s20.st.settings.auxiliary, 0.2);
 }
 
 TEST(Rfluid, StartsFromDefaults) {
   Session s("0\n");
-  s.st.buf.buf_choice = 4;
-  s.st.buf.buf_param = 9;
-  s.st.buf.xaux = 3;
+  s.st.settings.buffer_choice = 4;
+  s.st.settings.buffer_parameter = 9;
+  s.st.settings.auxiliary = 3;
   rfluid(s.st, s.io);
-  EXPECT_EQ(s.st.buf.buf_choice, 1);
-  EXPECT_EQ(s.st.buf.buf_param, 0);
-  EXPECT_EQ(s.st.buf.xaux, 0);
+  EXPECT_EQ(s.st.settings.buffer_choice, 1);
+  EXPECT_EQ(s.st.settings.buffer_parameter, 0);
+  EXPECT_EQ(s.st.settings.auxiliary, 0);
 }
 
 // Every prompt of the dialogue meets the end of the input: a fatal stop with
@@ -317,7 +317,7 @@ TEST(ConditionsPrompt, PressureTemperatureOnlyCodes) {
   for (int code : {4, 9, 7, 8}) {
     Session s("a b\n\n2000 900\n");
     s.st.eos_code = code;
-    s.st.buf.buf_choice = 2;
+    s.st.settings.buffer_choice = 2;
     s.st.cond.xcomp = 0.4;
     int done = 0;
     EXPECT_TRUE(conditions_prompt(s.st, s.io, done));
@@ -326,31 +326,31 @@ TEST(ConditionsPrompt, PressureTemperatureOnlyCodes) {
     EXPECT_EQ(s.st.cond.xcomp, 1);
     EXPECT_EQ(done, 1);
     EXPECT_EQ(s.st.cond.temp, 900);
-    EXPECT_EQ(s.st.buf.buf_param, 0);
+    EXPECT_EQ(s.st.settings.buffer_parameter, 0);
   }
 }
 
 TEST(ConditionsPrompt, ConstantFo2RetryAsksForLogFo2) {
   Session s("x\n2000 900 -20\n");
   s.st.eos_code = 8;
-  s.st.buf.buf_choice = 3;
-  s.st.buf.buf_param = 5;
+  s.st.settings.buffer_choice = 3;
+  s.st.settings.buffer_parameter = 5;
   int done = 0;
   EXPECT_TRUE(conditions_prompt(s.st, s.io, done));
   EXPECT_EQ(s.text(),
             kQuit + "\n Enter p(bar), T(K): \n" + kRetry + "\n Enter p(bar), T(K), log(fo2): \n");
   EXPECT_EQ(s.st.cond.xcomp, -20);
-  EXPECT_EQ(s.st.buf.buf_param, -20 * kLn10S2);
+  EXPECT_EQ(s.st.settings.buffer_parameter, -20 * kLn10S2);
 }
 
 TEST(ConditionsPrompt, SecondCompositionCodesOverwriteXaux) {
   Session s19("1000 800 0.4 0.25\n");
   s19.st.eos_code = 19;
-  s19.st.buf.xaux = 0.9;
+  s19.st.settings.auxiliary = 0.9;
   int done = 0;
   EXPECT_TRUE(conditions_prompt(s19.st, s19.io, done));
   EXPECT_EQ(s19.text(), kQuit + "\n Enter p(bar), T(K), X(O), X(S): \n");
-  EXPECT_EQ(s19.st.buf.xaux, 0.25);
+  EXPECT_EQ(s19.st.settings.auxiliary, 0.25);
   EXPECT_EQ(s19.st.cond.xcomp, 0.4);
 
   Session s20("1000 800\n0.4 q\n1000 800 0.3 0.05\n");
@@ -358,7 +358,7 @@ TEST(ConditionsPrompt, SecondCompositionCodesOverwriteXaux) {
   EXPECT_TRUE(conditions_prompt(s20.st, s20.io, done));
   EXPECT_EQ(s20.text(), kQuit + "\n Enter p(bar), T(K), X(O), X(C): \n" + kRetry +
                             "\n Enter p(bar), T(K), X(O), X(C): \n");
-  EXPECT_EQ(s20.st.buf.xaux, 0.05);
+  EXPECT_EQ(s20.st.settings.auxiliary, 0.05);
   EXPECT_EQ(s20.rest(), "SENTINEL");
 }
 

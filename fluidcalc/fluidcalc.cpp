@@ -13,39 +13,28 @@
 #include "common/process.hpp"
 #include "fluidsuite/fluid.hpp"
 #include "fluidsuite/models.hpp"
+#include "fluidsuite/notices.hpp"
 
 #include "fluidcalc/cli.hpp"
 #include "fluidcalc/formats.hpp"
 #include "fluidcalc/jobs.hpp"
-#include "fluidsuite/core/messages.hpp"
 #include "fluidcalc/progress.hpp"
-#include "fluidsuite/table/columns.hpp"
 
 namespace fluidcalc {
-
-fluidsuite::ModelSettings model_settings(const BufferSettings& b) {
-  fluidsuite::ModelSettings s;
-  s.buffer_choice = b.buf_choice;
-  s.buffer_parameter = b.buf_param;
-  s.auxiliary = b.xaux;
-  s.dependent_h2_o2 = b.dep_h2_o2 == 1;
-  for (int k = 0; k < 5; ++k) s.buffer_equation[k] = b.buf_coef[k + 1];
-  return s;
-}
 
 namespace {
 
 constexpr std::string_view kResultFile = "zizeriza.out";
 
-void announce_columns(common::Output& console, const ModelSpec& m) {
+void announce_columns(common::Output& console, const fluidsuite::ModelInfo& m) {
   std::string line = " p(bar) T(C) ln(fO2) X(O)";
-  for (int k = 0; k < m.n; ++k) {
+  for (const std::optional<fluidsuite::Species>& s : m.row_species) {
     line += ' ';
-    if (m.column[k] == 0) {
+    if (!s) {
       line += '0';
     } else {
       line += "y(";
-      line += species_name(m.column[k]);
+      line += fluidsuite::species_name(*s);
       line += ')';
     }
   }
@@ -67,7 +56,7 @@ std::string_view axis_notice(fluidsuite::AxisCount::Fault f) {
 }
 
 RunInfo info_of(const Run& run) {
-  return {run.answers.eos_code, model_settings(run.answers.buf), run.grid, run.x};
+  return {run.answers.eos_code, run.answers.settings, run.grid, run.x};
 }
 
 // Where the grid's text goes.
@@ -89,10 +78,10 @@ int execute(const Run& run, Sinks& out, int jobs, Progress* progress,
   if (code == 14) {
     // No model: the first node stops the run, as the dispatcher has it.
     const double x = run.x > 1 ? 1 : run.x < 0 ? 0 : run.x;
-    out.notices.write(error_text(999, x, 0, "NOGGY"));
+    out.notices.write(fluidsuite::catalogue_error_text(999, x, 0, "NOGGY"));
     throw common::FatalStop{};
   }
-  const fluidsuite::Setup setup = fluidsuite::Setup::from_settings(code, model_settings(run.answers.buf));
+  const fluidsuite::Setup setup = fluidsuite::Setup::from_settings(code, run.answers.settings);
 
   using Clock = std::chrono::steady_clock;
   auto last_flush = Clock::now();
@@ -221,7 +210,7 @@ bool ask_run(Console& io, Run& run) {
   Answers& a = run.answers;
   common::freeform(console, {"Output will be written to file zizeriza.out"});
   rfluid(a, io);
-  announce_columns(console, model_spec(a.eos_code));
+  announce_columns(console, fluidsuite::model(a.eos_code));
   int pt_prompt_done = 0;
   if (!conditions_prompt(a, io, pt_prompt_done)) return false;  // zero pressure: quit
 
@@ -294,7 +283,7 @@ int run_fluidcalc(std::span<const std::string> args, std::istream& in, std::ostr
   } else if (o.mode == Options::Mode::Flags) {
     try {
       const fluidsuite::Setup setup(*o.code, o.choices);
-      const fluidsuite::ModelInfo& info = fluidsuite::model(model_spec(setup.code()).code);
+      const fluidsuite::ModelInfo& info = fluidsuite::model(setup.code());
       const AxisRange& p = *o.p;
       const AxisRange& t = *o.t;
       run.grid = fluidsuite::make_grid(p.min, p.max, p.step, t.min, t.max, t.step);
@@ -311,13 +300,8 @@ int run_fluidcalc(std::span<const std::string> args, std::istream& in, std::ostr
         throw UsageError{"fluidcalc: --x is needed: EoS code " + std::to_string(setup.code()) + " takes " +
                          std::string(info.composition)};
       run.x = o.x.value_or(1);
-      const fluidsuite::ModelSettings& s = setup.settings();
       run.answers.eos_code = setup.code();
-      run.answers.buf.buf_choice = s.buffer_choice;
-      run.answers.buf.buf_param = s.buffer_parameter;
-      run.answers.buf.xaux = s.auxiliary;
-      run.answers.buf.dep_h2_o2 = s.dependent_h2_o2 ? 1 : 0;
-      for (int k = 0; k < 5; ++k) run.answers.buf.buf_coef[k + 1] = s.buffer_equation[k];
+      run.answers.settings = setup.settings();
     } catch (const fluidsuite::Error& e) {
       err << "fluidcalc: " << as_flags(e.what()) << '\n' << usage_line() << '\n';
       return 2;

@@ -13,12 +13,8 @@
 #include "fluidsuite/grid.hpp"
 
 #include "fluidcalc/dialogue.hpp"
-#include "fluidsuite/table/models.hpp"
 
 namespace fluidcalc {
-
-// Until the program takes only the public API.
-using namespace fluidsuite::detail;
 
 // What the process around the program provides.
 struct Environment {
@@ -47,9 +43,6 @@ struct Run {
 // The dialogue, the conditions prompt and the grid prompts. False when a
 // pressure of 0 at the conditions prompt asks to quit.
 bool ask_run(Console& io, Run& run);
-
-// The library's settings of the dialogue's answers.
-fluidsuite::ModelSettings model_settings(const BufferSettings& b);
 
 // The notices of a grid without nodes, the temperature axis's first.
 void grid_notices(common::Output& console, const fluidsuite::Grid& g);

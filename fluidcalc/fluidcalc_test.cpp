@@ -14,113 +14,11 @@
 #include <vector>
 
 #include "common/format.hpp"
-#include "fluidsuite/table/columns.hpp"
-#include "fluidsuite/table/dispatch.hpp"
 
 namespace fluidcalc {
 namespace {
 
 namespace fs = std::filesystem;
-
-TEST(ColumnSet, LabelsAndColumnsPerCode) {
-  struct Case {
-    int code;
-    const char* label;
-    std::vector<int> species;  // before the trailing "none" columns
-    int n, m;
-  };
-  const std::vector<int> coh = {H2O, CO2, CO, CH4, H2, H2S};
-  const std::vector<int> cohs = {H2O, CO2, CO, CH4, H2, H2S, SO2, COS};
-  const Case cases[] = {
-      {7, "log(fo2)", coh, 8, 5},
-      {8, "log(fo2)", coh, 8, 5},
-      {9, "  X(O)  ", coh, 8, 5},
-      {10, "  X(O)  ", coh, 8, 5},
-      {11, "  X(O)  ", coh, 8, 5},
-      {12, "  X(O)  ", {H2O, CO2, CO, CH4, H2, H2S, O2, SO2, COS}, 12, 9},
-      {16, "  X(O)  ", {H2O, H2, O2}, 6, 3},
-      {17, "  X(O)  ", {H2O, H2, H2S, SO2}, 7, 4},
-      {19, "  X(O)  ", cohs, 11, 8},
-      {20, "  X(O)  ", cohs, 11, 8},
-      {23, "  X(O)  ", cohs, 11, 8},
-      {13, " X(H2)  ", {}, 3, 0},
-      {15, " X(H2)  ", {}, 3, 0},
-      {0, " X(CO2) ", {}, 3, 0},
-      {4, " X(CO2) ", {}, 3, 0},
-      {6, " X(CO2) ", {}, 3, 0},
-      {14, " X(CO2) ", {}, 3, 0},
-      {18, " X(CO2) ", {}, 3, 0},
-      {-3, " X(CO2) ", {}, 3, 0},
-  };
-  for (const Case& c : cases) {
-    const ColumnSet cs = column_set(c.code);
-    EXPECT_EQ(cs.label, c.label) << c.code;
-    EXPECT_EQ(cs.label.size(), 8u) << c.code;
-    EXPECT_EQ(cs.n, c.n) << c.code;
-    EXPECT_EQ(cs.m(), c.m) << c.code;
-    for (int k = 0; k < 12; ++k) {
-      const int want = k < static_cast<int>(c.species.size()) ? c.species[k] : 0;
-      EXPECT_EQ(cs.column[k], want) << c.code << " column " << k;
-    }
-  }
-}
-
-TEST(Rows, PureCo2ClearsOnlyPositionsThreeToM) {
-  SpeciesArray y{};
-  for (int i = 1; i <= 10; ++i) y[i] = 0.01 * i;
-  y[CO2] = 1;
-  SpeciesArray coh = y;
-  clear_pure_co2(model_spec(8), coh);  // H2O, CO, CH4, H2 cleared; H2S kept (m = 5)
-  EXPECT_EQ(coh[H2O], 0);
-  EXPECT_EQ(coh[CO2], 1);
-  EXPECT_EQ(coh[CO], 0);
-  EXPECT_EQ(coh[CH4], 0);
-  EXPECT_EQ(coh[H2], 0);
-  EXPECT_EQ(coh[H2S], y[H2S]);
-  EXPECT_EQ(coh[O2], y[O2]);
-
-  SpeciesArray cohs = y;
-  clear_pure_co2(model_spec(12), cohs);
-  for (int i : {H2O, CO, CH4, H2, H2S, O2, SO2, COS}) EXPECT_EQ(cohs[i], 0) << i;
-  EXPECT_EQ(cohs[UNK], y[UNK]);
-
-  SpeciesArray ho = y;
-  clear_pure_co2(model_spec(16), ho);  // H2O, H2, O2: only O2 is at position 3
-  EXPECT_EQ(ho[H2O], 0);
-  EXPECT_EQ(ho[H2], y[H2]);
-  EXPECT_EQ(ho[O2], 0);
-
-  SpeciesArray binary = y;
-  clear_pure_co2(model_spec(0), binary);  // m = 0: only H2O
-  EXPECT_EQ(binary[H2O], 0);
-  EXPECT_EQ(binary[CO], y[CO]);
-
-  SpeciesArray almost = y;
-  almost[CO2] = 0.9999999999999999;
-  clear_pure_co2(model_spec(8), almost);
-  EXPECT_EQ(almost, ([&] { SpeciesArray a = y; a[CO2] = 0.9999999999999999; return a; })());
-}
-
-TEST(Rows, AtomicOxygenFraction) {
-  SpeciesArray y{};
-  EXPECT_TRUE(std::isnan(xo_fraction(y)));  // no O, no H
-  y[H2O] = 0.7;
-  y[CO2] = 0.3;
-  EXPECT_DOUBLE_EQ(xo_fraction(y), 1.3 / 2.7);
-  SpeciesArray w{};
-  w[H2O] = 1;
-  EXPECT_EQ(xo_fraction(w), 1.0 / 3.0);
-  SpeciesArray c{};
-  c[CO2] = 1;
-  EXPECT_EQ(xo_fraction(c), 1.0);
-  // Every species in its place: O from H2O, CO2, CO, O2, SO2, COS; H from
-  // H2O, H2, H2S, CH4.
-  SpeciesArray all{};
-  for (int i = 1; i <= 9; ++i) all[i] = 0.1;
-  const double o = 0.1 + 0.2 + 0.1 + 0.2 + 0.2 + 0.1;
-  const double h = 2 * (0.1 + 0.1 + 0.1) + 0.4;
-  EXPECT_NEAR(xo_fraction(all), o / (o + h), 1e-15);
-}
 
 // A run in a scratch folder of its own.
 struct FcRun {

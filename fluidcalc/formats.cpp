@@ -1,6 +1,5 @@
 #include "fluidcalc/formats.hpp"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <span>
@@ -9,27 +8,20 @@
 #include "common/format.hpp"
 #include "fluidsuite/models.hpp"
 
-#include "fluidsuite/table/models.hpp"
 
 namespace fluidcalc {
-
-// Until the program takes only the public API.
-using namespace fluidsuite::detail;
 
 namespace {
 
 using fluidsuite::kSpeciesCount;
 using fluidsuite::Result;
 
+// JSON has no text for a value without digits: null.
 void put_number(std::string& out, double v, bool json) {
-  if (std::isfinite(v)) {
-    char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    out.append(buf, r.ptr);
-  } else if (json) {
+  if (json && !std::isfinite(v)) {
     out += "null";
   } else {
-    out += std::isnan(v) ? "NaN" : v > 0 ? "Infinity" : "-Infinity";
+    common::put_shortest(out, v);
   }
 }
 
@@ -85,7 +77,7 @@ class ZizerizaWriter final : public RowWriter {
   void begin() override {
     const fluidsuite::Grid& g = run_.grid;
     out_.mark();
-    common::freeform(out_, {model_spec(run_.code).n});
+    common::freeform(out_, {fluidsuite::model(run_.code).row_columns});
     common::freeform(out_, {g.dt, g.dp, g.tmin, g.pmin});
     common::freeform(out_, {g.nt, g.np});
     out_.mark();
@@ -156,7 +148,7 @@ class JsonWriter final : public RowWriter {
     out_.mark();
     const fluidsuite::ModelSettings& m = run_.settings;
     std::string t = "{\"setup\": {\"code\": " + std::to_string(run_.code) + ", \"name\": ";
-    put_json_string(t, fluidsuite::model(model_spec(run_.code).code).name);
+    put_json_string(t, fluidsuite::model(run_.code).name);
     t += ", \"settings\": {\"buffer_choice\": " + std::to_string(m.buffer_choice) + ", \"buffer_parameter\": ";
     put_number(t, m.buffer_parameter, true);
     t += ", \"auxiliary\": ";
@@ -229,12 +221,6 @@ class JsonWriter final : public RowWriter {
 
 }  // namespace
 
-std::string shortest(double v) {
-  std::string s;
-  put_number(s, v, false);
-  return s;
-}
-
 const std::vector<std::string>& result_columns() {
   static const std::vector<std::string> cols = [] {
     std::vector<std::string> c{"p_bar", "t_kelvin", "x", "status"};
@@ -261,7 +247,7 @@ void classic_row(std::string& line, const fluidsuite::Node& n, const Result& r) 
   common::Value v[16] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0,
                          0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
   v[0] = n.p;
-  v[1] = n.t - sp(273.15f);
+  v[1] = n.t - fluidsuite::kRowZeroCelsius;
   v[2] = r.row.ln_fo2;
   v[3] = r.row.x_o;
   for (int k = 0; k < r.row.n; ++k) v[4 + k] = r.row.y[k];

@@ -14,9 +14,6 @@
 
 namespace fluidcalc {
 
-// The shortest text that reads back as v; "NaN", "Infinity", "-Infinity".
-std::string shortest(double v);
-
 // The column names of a CSV row (and the keys of a JSON row), in order.
 const std::vector<std::string>& result_columns();
 

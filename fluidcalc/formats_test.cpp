@@ -24,20 +24,6 @@ namespace fs = std::filesystem;
 
 bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b)); }
 
-TEST(Shortest, ReadsBackToTheSameDouble) {
-  EXPECT_EQ(shortest(0.1), "0.1");
-  EXPECT_EQ(shortest(1e-300), "1e-300");
-  EXPECT_EQ(shortest(-0.0), "-0");
-  EXPECT_EQ(shortest(std::nan("")), "NaN");
-  EXPECT_EQ(shortest(HUGE_VAL), "Infinity");
-  EXPECT_EQ(shortest(-HUGE_VAL), "-Infinity");
-  for (const double v : {1.0 / 3.0, 2.302585093, 273.1499938964844, 5e-324, 1.7976931348623157e308, -123.456e-7}) {
-    const std::string s = shortest(v);
-    EXPECT_TRUE(same_bits(std::strtod(s.c_str(), nullptr), v)) << s;
-    EXPECT_LE(s.size(), 24u);
-  }
-}
-
 // A CSV file of RFC 4180: fields split on commas outside quotes, "" in a
 // quoted field for one quote, records ended by CRLF (also inside quotes).
 std::vector<std::vector<std::string>> read_csv(const std::string& text) {

@@ -4,7 +4,9 @@
 // must agree with the row wherever the row shows them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -12,6 +14,7 @@
 #include "common/format.hpp"
 #include "fluidcalc/fluidcalc.hpp"
 #include "fluidsuite/fluid.hpp"
+#include "fluidsuite/grid.hpp"
 #include "fluidsuite/models.hpp"
 
 namespace fluidcalc {
@@ -29,9 +32,10 @@ std::string slurp(const fs::path& p) {
 // The result's fraction, ln f(O2) and X(O) are the row's where the model
 // gives them: the speciation models.
 void expect_row_is_result(const fluidsuite::Result& r, int code, const std::string& where) {
-  const ModelSpec& spec = model_spec(code);
-  const fluidsuite::ModelInfo& m = fluidsuite::model(spec.code);
-  if (!r.ok() || spec.kind != Kind::Speciation) return;
+  const fluidsuite::ModelInfo& m = fluidsuite::model(code);
+  // The speciation models, whose rows carry the fractions they solved for.
+  static constexpr int kSpeciation[] = {7, 8, 10, 11, 12, 16, 17, 19, 20};
+  if (!r.ok() || std::find(std::begin(kSpeciation), std::end(kSpeciation), code) == std::end(kSpeciation)) return;
   for (std::size_t k = 0; k < m.columns.size(); ++k)
     EXPECT_EQ(r.row.y[k], r.y[m.columns[k]]) << where << " column " << k;
   EXPECT_EQ(r.row.ln_fo2, r.ln_fo2) << where;
@@ -62,11 +66,11 @@ TEST(Library, ReproducesTheEndToEndGrids) {
     std::string rows = file_text.str();
     const int code = run.answers.eos_code;
     if (go && code != 14) {
-      fluidsuite::Fluid fluid(fluidsuite::Setup::from_settings(code, model_settings(run.answers.buf)));
+      fluidsuite::Fluid fluid(fluidsuite::Setup::from_settings(code, run.answers.settings));
       fluidsuite::run_grid(fluid, run.grid, run.x, [&](const fluidsuite::Node& n, const fluidsuite::Result& r) {
         if (r.status == fluidsuite::Status::stopped) return false;
         expect_row_is_result(r, code, name);
-        std::vector<common::Value> v{n.p, n.t - sp(273.15f), r.row.ln_fo2, r.row.x_o};
+        std::vector<common::Value> v{n.p, n.t - fluidsuite::kRowZeroCelsius, r.row.ln_fo2, r.row.x_o};
         for (int k = 0; k < r.row.n; ++k) v.emplace_back(r.row.y[k]);
         kRow.write(rows, v);
         return true;

@@ -1,12 +1,14 @@
 #include "fluidplot/result_file.hpp"
 
-#include "fluidsuite/table/columns.hpp"
+#include "fluidsuite/grid.hpp"
+#include "fluidsuite/models.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <istream>
 #include <limits>
+#include <optional>
 
 #include "common/io.hpp"
 #include "common/read.hpp"
@@ -16,8 +18,6 @@ namespace fluidplot {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-// fluidcalc subtracts 273.15 held in single precision.
-constexpr double kZeroCelsius = static_cast<double>(273.15f);
 constexpr int kFieldWidth = 13;  // G12.6 and one blank
 
 std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
@@ -103,8 +103,8 @@ std::string codes_writing(int n) {
     if (last > first + 1) out += " to " + std::to_string(last);
   };
   int first = -1;
-  for (int code = 0; code <= 24; ++code) {
-    const bool writes = code <= 23 && fluidsuite::detail::column_set(code).n == n;
+  for (int code = 0; code <= fluidsuite::kCodeCount; ++code) {
+    const bool writes = code < fluidsuite::kCodeCount && fluidsuite::model(code).row_columns == n;
     if (writes && first < 0) first = code;
     if (!writes && first >= 0) {
       add(first, code - 1);
@@ -136,10 +136,10 @@ bool column_info(int n, ColumnInfo& info) {
     info.codes = codes_writing(n);
     info.family = f.family;
     info.species.clear();
-    for (int code = 0; code <= 23; ++code) {
-      const fluidsuite::detail::ColumnSet cs = fluidsuite::detail::column_set(code);
-      if (cs.n != n) continue;
-      for (int k = 0; k < n; ++k) info.species.emplace_back(fluidsuite::detail::species_name(cs.column[k]));
+    for (const fluidsuite::ModelInfo& m : fluidsuite::models()) {
+      if (m.row_columns != n) continue;
+      for (const std::optional<fluidsuite::Species>& s : m.row_species)
+        info.species.emplace_back(s ? fluidsuite::species_name(*s) : std::string_view{});
       break;
     }
     info.names = {"p(bar)", "T(C)", "ln(fO2)", "X(O)"};
@@ -224,7 +224,7 @@ const Row* ResultFile::row(int it, int ip) const {
   return k < static_cast<long long>(kept.size()) ? &kept[static_cast<std::size_t>(k)] : nullptr;
 }
 
-double ResultFile::node_t(int it) const { return coordinate(t_acc, tmin, dt, it) - kZeroCelsius; }
+double ResultFile::node_t(int it) const { return coordinate(t_acc, tmin, dt, it) - fluidsuite::kRowZeroCelsius; }
 
 double ResultFile::node_p(int ip) const { return coordinate(p_acc, pmin, dp, ip); }
 

@@ -1,12 +1,12 @@
 #include "fluidsuite/fluid.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 
 #include "fluidsuite/eos/h2_h2o.hpp"
+#include "common/format.hpp"
 #include "fluidsuite/core/messages.hpp"
 #include "fluidsuite/table/dispatch.hpp"
 #include "fluidsuite/models.hpp"
@@ -64,12 +64,6 @@ bool from_lnf(Result& r, int i, double lnf, double p, const double* phi, double 
   return !std::isnan(r.phi[i]);
 }
 
-double xo_of(const std::array<double, kSpeciesCount>& y) {
-  const double o = y[H2O] + 2 * y[CO2] + y[CO] + 2 * y[O2] + 2 * y[SO2] + y[COS];
-  const double h = 2 * (y[H2O] + y[H2] + y[H2S]) + 4 * y[CH4];
-  return o / (o + h);
-}
-
 // The fluid's properties from what the call left; false when a fraction,
 // coefficient or the volume the model should have given is not a number.
 bool fill(Result& r, const fc::ModelSpec& m, const fc::Eval& e, double p, double x) {
@@ -88,7 +82,7 @@ bool fill(Result& r, const fc::ModelSpec& m, const fc::Eval& e, double p, double
                                 m.h2o_standard_state_bar);
       const bool co2 = from_lnf(r, CO2, e.res.lnf[2], p, m.leaves_phi ? &e.sp.phi_sp[fc::CO2] : nullptr);
       r.v_cm3_per_mol = e.volume;
-      r.x_o = xo_of(r.y);
+      r.x_o = x_o_of(r.y);
       return h2o && co2 && !std::isnan(r.v_cm3_per_mol);
     }
     case fc::Kind::PureCO2:
@@ -136,11 +130,6 @@ bool fill(Result& r, const fc::ModelSpec& m, const fc::Eval& e, double p, double
   return false;
 }
 
-std::string shortest(double v) {
-  char buf[32];
-  return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
-}
-
 // A recommended range and the notice of a result outside it.
 struct RangeNotice {
   RecommendedRange range;
@@ -170,9 +159,9 @@ std::vector<RangeNotice> range_notices(int code) {
   for (const RecommendedRange& r : model(code).recommended) {
     const std::string_view reference = r.species == H2O ? "IAPWS-95" : "Span & Wagner 1996";
     out.push_back({r, "outside the recommended range of code " + std::to_string(code) + " for " +
-                          std::string(species_name(r.species)) + ": " + shortest(r.p_min_bar) + " to " +
-                          shortest(r.p_max_bar) + " bar, " + shortest(r.t_min_kelvin) + " to " +
-                          shortest(r.t_max_kelvin) + " K (ln phi within " + shortest(kRecommendedLnPhi) +
+                          std::string(species_name(r.species)) + ": " + common::shortest(r.p_min_bar) + " to " +
+                          common::shortest(r.p_max_bar) + " bar, " + common::shortest(r.t_min_kelvin) + " to " +
+                          common::shortest(r.t_max_kelvin) + " K (ln phi within " + common::shortest(kRecommendedLnPhi) +
                           " of " + std::string(reference) + ")"});
   }
   return out;
@@ -296,7 +285,7 @@ void Fluid::evaluate(double p_bar, double t_kelvin, double x, Result& r) {
   } else if (r.v_cm3_per_mol <= 0) {
     // A root of the volume equation that is no fluid; its ln f means nothing.
     r.status = Status::outside_model;
-    library_notice(r, "the model's molar volume is not positive (" + shortest(r.v_cm3_per_mol) +
+    library_notice(r, "the model's molar volume is not positive (" + common::shortest(r.v_cm3_per_mol) +
                           " cm3/mol): no fluid at these conditions");
   }
   if (r.status != Status::ok) {

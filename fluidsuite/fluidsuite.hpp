@@ -13,6 +13,7 @@
 #include "fluidsuite/fluid.hpp"
 #include "fluidsuite/grid.hpp"
 #include "fluidsuite/models.hpp"
+#include "fluidsuite/notices.hpp"
 #include "fluidsuite/result.hpp"
 #include "fluidsuite/setup.hpp"
 #include "fluidsuite/species.hpp"

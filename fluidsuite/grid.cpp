@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "fluidsuite/table/models.hpp"
+#include "fluidsuite/models.hpp"
 
 namespace fluidsuite {
 
@@ -126,9 +126,9 @@ std::int64_t run_grid(Fluid& fluid, const Grid& grid, double x, const Sink& sink
 std::int64_t run_grid(const Setup& setup, const Grid& grid, double x, int jobs, const Sink& sink,
                       const Tick& tick, std::chrono::nanoseconds threads_from) {
   if (grid.np <= 0 || grid.nt <= 0) return 0;
-  const detail::History history = detail::model_spec(setup.code()).history;
+  const NodeHistory history = model(setup.code()).history;
   const std::int64_t total = grid.nodes();
-  if (jobs <= 1 || history == detail::History::Chain || total < 2) {
+  if (jobs <= 1 || history == NodeHistory::chain || total < 2) {
     Fluid fluid(setup);
     return run_grid(fluid, grid, x, sink, tick);
   }
@@ -187,7 +187,7 @@ std::int64_t run_grid(const Setup& setup, const Grid& grid, double x, int jobs, 
     // so a worker keeps one; one that remembers the node before starts each
     // chunk afresh from that node.
     std::unique_ptr<Fluid> own;
-    if (history == detail::History::None) own = std::make_unique<Fluid>(setup);
+    if (history == NodeHistory::none) own = std::make_unique<Fluid>(setup);
     std::unique_lock lock(mu);
     for (;;) {
       work_cv.wait(lock, [&] { return stop || taken >= total || taken - delivered < ahead; });
@@ -217,7 +217,7 @@ std::int64_t run_grid(const Setup& setup, const Grid& grid, double x, int jobs, 
       if (!own) {
         fresh.emplace(setup);
         // What the fluid did at the node before is part of this node's result.
-        if (history == detail::History::LastNode && chunk->has_before)
+        if (history == NodeHistory::previous_node && chunk->has_before)
           fresh->evaluate(chunk->before.p, chunk->before.t, x);
       }
       Fluid& fluid = own ? *own : *fresh;

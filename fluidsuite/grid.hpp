@@ -33,6 +33,10 @@ struct Grid {
 // The grid of pmin..pmax by dp and tmin..tmax by dt, counts as fluidcalc forms them.
 Grid make_grid(double pmin, double pmax, double dp, double tmin, double tmax, double dt);
 
+// The Celsius zero of fluidcalc's rows, T(C) = T - 273.15, held in single
+// precision as the rows have always been written.
+inline constexpr double kRowZeroCelsius = static_cast<double>(273.15f);
+
 struct Node {
   int it = 0, ip = 0;     // temperature and pressure index
   std::int64_t index = 0; // it * np + ip, the row's place in the file

@@ -34,18 +34,31 @@ ModelInfo info(const fc::ModelSpec& m) {
   i.composition = m.composition;
   for (int k = 0; k < m.n; ++k)
     if (m.column[k] != 0) i.columns.push_back(static_cast<Species>(m.column[k] - 1));
+  for (int k = 0; k < m.n; ++k) {
+    if (m.column[k] == 0) {
+      i.row_species.push_back(std::nullopt);
+    } else {
+      i.row_species.push_back(static_cast<Species>(m.column[k] - 1));
+    }
+  }
+  i.row_columns = m.n;
   // In the order the dialogue asks them.
-  if (m.asks & fc::kAskSulphurBuffer) {
+  if (m.asks.sulphur_buffer) {
     for (std::string_view c : {"sulphur_buffer", "fe_s", "log_fs2"}) i.choices.push_back(c);
   }
-  if (m.asks & fc::kAskOxygenBuffer) {
+  if (m.asks.oxygen_buffer) {
     for (std::string_view c : {"buffer", "fo2", "buffer_equation", "offset"}) i.choices.push_back(c);
   }
-  if (m.asks & fc::kAskGraphite) {
+  if (m.asks.graphite) {
     for (std::string_view c : {"dependent", "graphite_activity"}) i.choices.push_back(c);
   }
-  if (m.asks & fc::kAskXS) i.choices.push_back("xs");
-  if (m.asks & fc::kAskXC) i.choices.push_back("xc");
+  if (m.asks.xs) i.choices.push_back("xs");
+  if (m.asks.xc) i.choices.push_back("xc");
+  i.history = m.history;
+  i.menu = m.menu;
+  i.prompt_label = m.label;
+  i.prompt = m.prompt;
+  i.asks = m.asks;
   i.has_model = m.kind != fc::Kind::None;
   i.standard_state_bar.fill(1);
   i.standard_state_bar[H2O] = m.h2o_standard_state_bar;
@@ -69,8 +82,8 @@ const std::array<ModelInfo, fc::kModelCount>& table() {
 std::span<const ModelInfo> models() { return table(); }
 
 const ModelInfo& model(int code) {
-  if (code < 0 || code >= fc::kModelCount)
-    throw Error("EoS code " + std::to_string(code) + " is not one of 0 to 23");
+  if (code < 0 || code > kLastCode)
+    throw Error("EoS code " + std::to_string(code) + " is not one of 0 to " + std::to_string(kLastCode));
   return table()[code];
 }
 

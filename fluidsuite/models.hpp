@@ -1,7 +1,8 @@
-// The table of the 24 EoS codes.
+// The table of the 24 EoS codes: what each code is, computes and asks.
 #pragma once
 
 #include <array>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,10 @@
 #include "fluidsuite/species.hpp"
 
 namespace fluidsuite {
+
+// The EoS codes are 0 to kLastCode (code 14 has no model).
+inline constexpr int kLastCode = 23;
+inline constexpr int kCodeCount = kLastCode + 1;
 
 // Where a model's ln phi of a pure end member stays within kRecommendedLnPhi
 // of the reference equation of state (IAPWS-95 for H2O, Span & Wagner 1996 for
@@ -22,12 +27,37 @@ struct RecommendedRange {
 };
 inline constexpr double kRecommendedLnPhi = 0.05;
 
+// What a node's result depends on besides the node itself.
+enum class NodeHistory {
+  none,           // nothing: any fluid gives the same result
+  previous_node,  // what the fluid did at the call before (code 4 resets X(CO2) once)
+  chain,          // every call before (codes 10, 11: a failed node shows the node before)
+};
+
+// The conditions prompt of the fluidcalc dialogue.
+enum class Prompt {
+  pt,        // " Enter p(bar), T(K): "
+  ptx,       // p, T and the composition variable, under prompt_label
+  buffered,  // p, T; with a constant f(O2) (buffer 3) a repeated prompt asks p, T, log10 f(O2)
+  ptxs,      // p, T, X(O), X(S)
+  ptxc,      // p, T, X(O), X(C)
+};
+
+// The questions the dialogue asks after the menu, in the order asked.
+struct Questions {
+  bool sulphur_buffer = false;  // sulphur buffer, with Fe/S or log10 f(S2)
+  bool oxygen_buffer = false;   // oxygen buffer and its offset
+  bool graphite = false;        // dependent fugacities, graphite activity
+  bool xs = false;              // X(S)
+  bool xc = false;              // X(C)
+};
+
 struct ModelInfo {
   int code = 0;
-  std::string_view name;         // the menu text
+  std::string_view name;         // the menu text without its padding
   std::string_view citation;     // the papers the model follows, in full
   std::string_view composition;  // the composition variable: "X(CO2)", "X(O)", "X(H2)", or "" (none)
-  std::vector<Species> columns;  // the species columns of fluidcalc's rows, in order
+  std::vector<Species> columns;  // the species columns of fluidcalc's rows that name a species, in order
   std::vector<std::string_view> choices;  // the Choices it uses ("buffer", "fo2", ...)
   bool has_model = true;         // false for code 14
   // The pressure, in bar, ln f of each species refers to: 1, but 1.01325
@@ -36,11 +66,21 @@ struct ModelInfo {
   std::string_view standard_state;  // the same in words: "1 bar", "1 atm for H2O, 1 bar for CO2"
   // Per end member the atlas measured (none for models it cannot reach).
   std::vector<RecommendedRange> recommended;
+
+  // fluidcalc's rows and dialogue.
+  int row_columns = 3;  // species columns of a row (the file header's count)
+  // Each of those columns' species, nullopt for a column that names none (always 0).
+  std::vector<std::optional<Species>> row_species;
+  NodeHistory history = NodeHistory::none;
+  std::string_view menu;          // the menu entry, 56 characters blank-padded
+  std::string_view prompt_label;  // the composition label of the conditions prompt, 8 characters
+  Prompt prompt = Prompt::ptx;
+  Questions asks;
 };
 
-// Codes 0 to 23 in order.
+// Codes 0 to kLastCode in order.
 std::span<const ModelInfo> models();
-// One code's entry; Error outside 0..23.
+// One code's entry; Error outside 0..kLastCode.
 const ModelInfo& model(int code);
 
 }  // namespace fluidsuite

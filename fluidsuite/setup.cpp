@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "fluidsuite/models.hpp"
 #include "fluidsuite/table/models.hpp"
 
 namespace fluidsuite {
@@ -10,10 +11,6 @@ namespace fluidsuite {
 namespace {
 
 using detail::model_spec;
-
-// ln 10 as the dialogue takes it for oxygen (single precision) and for sulphur.
-constexpr double kLn10O2 = 2.3025851249694824;
-constexpr double kLn10S2 = 2.302585093;
 
 // What the dialogue answers where a number or a menu entry cannot be taken.
 constexpr const char* kRetry =
@@ -26,31 +23,40 @@ constexpr const char* kRetry =
 
 namespace {
 
-void check_code(int code) {
-  if (code > 23) refuse(kRetry);
-  if (code == 14) refuse("EoS code 14 (EoS Birch & Feeblebop (1993)) has no model", 999);
+int check_code(int code) {
+  const std::optional<int> c = menu_code(code);
+  if (!c) refuse(kRetry);
+  if (*c == 14) refuse("EoS code 14 (EoS Birch & Feeblebop (1993)) has no model", 999);
+  return *c;
 }
 
 }  // namespace
 
+bool fe_s_accepted(double r) { return r > 0 && 1 - 1.9962 * r / (r + 1) >= 0; }
+
+bool graphite_activity_accepted(double activity) { return activity > 0; }
+
+std::optional<int> menu_code(int answer) {
+  if (answer > kLastCode) return std::nullopt;
+  return answer < 0 ? 0 : answer;
+}
+
 Setup Setup::from_settings(int code, const ModelSettings& settings) {
-  check_code(code);
   Setup s;
-  s.code_ = code;
+  s.code_ = check_code(code);
   s.settings_ = settings;
   return s;
 }
 
-Setup::Setup(int code, const Choices& ch) : code_(code), choices_(ch) {
-  check_code(code);
-  const detail::ModelSpec& m = model_spec(code);
+Setup::Setup(int code, const Choices& ch) : code_(check_code(code)), choices_(ch) {
+  const detail::ModelSpec& m = model_spec(code_);
   const std::string who = "EoS code " + std::to_string(code);
   auto unused = [&](bool given, const char* name, const std::string& why) {
     if (given) refuse(name + std::string(why));
   };
-  const bool oxygen = m.asks & detail::kAskOxygenBuffer;
-  const bool sulphur = m.asks & detail::kAskSulphurBuffer;
-  const bool graphite = m.asks & detail::kAskGraphite;
+  const bool oxygen = m.asks.oxygen_buffer;
+  const bool sulphur = m.asks.sulphur_buffer;
+  const bool graphite = m.asks.graphite;
   const std::string none = " is not a choice of " + who;
   if (!oxygen) {
     unused(ch.buffer.has_value(), "buffer", none);
@@ -67,8 +73,8 @@ Setup::Setup(int code, const Choices& ch) : code_(code), choices_(ch) {
     unused(ch.dependent.has_value(), "dependent", none);
     unused(ch.graphite_activity.has_value(), "graphite_activity", none);
   }
-  unused(ch.xs && !(m.asks & detail::kAskXS), "xs", none);
-  unused(ch.xc && !(m.asks & detail::kAskXC), "xc", none);
+  unused(ch.xs && !m.asks.xs, "xs", none);
+  unused(ch.xc && !m.asks.xc, "xc", none);
 
   ModelSettings& s = settings_;
   if (oxygen) {
@@ -79,7 +85,7 @@ Setup::Setup(int code, const Choices& ch) : code_(code), choices_(ch) {
       unused(ch.offset.has_value(), "offset", " is not a choice of buffer 3 (constant f(O2))");
       if (ch.fo2 && ch.ln_fo2) refuse("fo2 and ln_fo2 are two forms of one choice: give one");
       if (!ch.fo2 && !ch.ln_fo2) refuse("buffer 3 (constant f(O2)) needs fo2");
-      s.buffer_parameter = ch.ln_fo2 ? *ch.ln_fo2 : *ch.fo2 * kLn10O2;
+      s.buffer_parameter = ch.ln_fo2 ? *ch.ln_fo2 : *ch.fo2 * kLn10Oxygen;
     } else {
       unused(ch.fo2 || ch.ln_fo2, "fo2", " is a choice of buffer 3 (constant f(O2)) only");
       if (b == 5 && !ch.buffer_equation) refuse("buffer 5 needs buffer_equation (a, b, c, d, e)");
@@ -87,7 +93,7 @@ Setup::Setup(int code, const Choices& ch) : code_(code), choices_(ch) {
       if (ch.buffer_equation) {
         for (int k = 0; k < 5; ++k) s.buffer_equation[k] = (*ch.buffer_equation)[k];
       }
-      if (ch.offset) s.buffer_parameter = *ch.offset * kLn10O2;
+      if (ch.offset) s.buffer_parameter = *ch.offset * kLn10Oxygen;
     }
   }
   if (sulphur) {
@@ -98,28 +104,27 @@ Setup::Setup(int code, const Choices& ch) : code_(code), choices_(ch) {
     unused(b != 3 && ch.log_fs2, "log_fs2", " is a choice of sulphur buffer 3 (f(S2)) only");
     if (b == 2) {
       if (!ch.fe_s) refuse("sulphur buffer 2 (pyrrhotite) needs fe_s");
-      // The pyrrhotite buffer takes the log of 1 - 1.9962 r/(r + 1).
       const double r = *ch.fe_s;
-      if (!(r > 0 && 1 - 1.9962 * r / (r + 1) >= 0))
+      if (!fe_s_accepted(r))
         refuse("Fe/S of pyrrhotite must be above 0 and at most 1.0038, try again...");
       s.buffer_parameter = r;
     } else if (b == 3) {
       if (!ch.log_fs2) refuse("sulphur buffer 3 (f(S2)) needs log_fs2");
-      s.buffer_parameter = *ch.log_fs2 * kLn10S2;
+      s.buffer_parameter = *ch.log_fs2 * kLn10Sulphur;
     }
   }
   if (graphite) {
     s.dependent_h2_o2 = ch.dependent.value_or(false);
     if (ch.graphite_activity) {
-      if (!(*ch.graphite_activity > 0)) refuse("Graphite activity must be above 0, try again...");
+      if (!graphite_activity_accepted(*ch.graphite_activity)) refuse("Graphite activity must be above 0, try again...");
       s.auxiliary = std::log(*ch.graphite_activity);
     }
   }
-  if (m.asks & detail::kAskXS) {
+  if (m.asks.xs) {
     if (!ch.xs) refuse(who + " needs xs, X(S) = n(S)/(n(S) + n(C))");
     s.auxiliary = *ch.xs;
   }
-  if (m.asks & detail::kAskXC) {
+  if (m.asks.xc) {
     if (!ch.xc) refuse(who + " needs xc, X(C) = n(C)/N");
     s.auxiliary = *ch.xc;
   }

@@ -42,6 +42,23 @@ struct ModelSettings {
   std::array<double, 5> buffer_equation{};
 };
 
+// log10 of a fugacity as the dialogue types it becomes the models' natural
+// logarithm with ln 10 as the dialogue has always taken it: in single
+// precision for f(O2), as 2.302585093 for f(S2) (and for the log10 f(O2) of a
+// repeated constant-f(O2) conditions prompt).
+inline constexpr double kLn10Oxygen = 2.3025851249694824;
+inline constexpr double kLn10Sulphur = 2.302585093;
+
+// An atomic Fe/S of pyrrhotite the sulphur buffer can take: it takes the log
+// of 1 - 1.9962 r/(r + 1), so r above 0 and at most about 1.0038.
+bool fe_s_accepted(double fe_s);
+// A graphite activity the models can take: above 0 (its logarithm is stored).
+bool graphite_activity_accepted(double activity);
+
+// The code the fluidcalc dialogue runs for a menu answer: codes below 0 run
+// as code 0, as its menu has always taken them; none above kLastCode.
+std::optional<int> menu_code(int answer);
+
 // An EoS code 0..23 with its choices, checked when it is made: a setup that
 // cannot be run (code 14, which has no model, or above 23; a buffer outside
 // its menu; a graphite activity of 0 or less; an Fe/S out of range; a choice

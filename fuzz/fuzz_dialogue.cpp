@@ -14,6 +14,7 @@
 #include "common/io.hpp"
 #include "common/read.hpp"
 #include "fluidcalc/fluidcalc.hpp"
+#include "fluidsuite/models.hpp"
 
 namespace {
 
@@ -34,8 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fluidcalc::Run run;
     const bool go = fluidcalc::prepare_run(io, file, run);
     const int code = run.answers.eos_code;
-    const int n = fluidcalc::model_spec(code).n;
-    if (code > 23 || n < 3 || n > 12) __builtin_trap();  // the menu ends at 23
+    if (code < 0 || code > fluidsuite::kLastCode) __builtin_trap();  // the menu ends at 23
+    const int n = fluidsuite::model(code).row_columns;
+    if (n < 3 || n > 12) __builtin_trap();
     fluidsuite::Grid& grid = run.grid;
     if (grid.nt < 0 || grid.np < 0 || (go && (grid.nt == 0 || grid.np == 0))) __builtin_trap();
     if (go) {

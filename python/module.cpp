@@ -18,7 +18,6 @@
 #include <utility>
 #include <vector>
 
-#include "fluidsuite/table/models.hpp"
 #include "fluidsuite/fluidsuite.hpp"
 
 namespace py = pybind11;
@@ -193,7 +192,7 @@ class PyFluid {
     Columns cols(n);
     const Columns::Raw raw = cols.raw();
     const double *pp = p.data(), *tp = t.data(), *xp = x.data();
-    const bool independent = fluidsuite::detail::model_spec(setup_.code()).history == fluidsuite::detail::History::None;
+    const bool independent = model(setup_.code()).history == NodeHistory::none;
     const int workers = independent ? std::max(1, std::min<int>(threads, static_cast<int>(std::max<py::ssize_t>(n / 64, 1)))) : 1;
     // Threads take blocks of points as they come free, so that one slowed by
     // other work on its core holds the rest back by one block at most; the
@@ -255,7 +254,7 @@ py::dict grid(int code, const py::dict& choices, double pmin, double pmax, doubl
   }();
   const Grid g = make_grid(pmin, pmax, dp, tmin, tmax, dt);
   const py::ssize_t n = static_cast<py::ssize_t>(g.nodes());
-  const int columns = fluidsuite::detail::model_spec(setup.code()).n;
+  const int columns = model(setup.code()).row_columns;
   Columns cols(n);
   py::array_t<double> row_ln_fo2(n), row_x_o(n), row_y({n, py::ssize_t{columns}});
   const Columns::Raw raw = cols.raw();
@@ -305,7 +304,7 @@ py::list models_table() {
     for (const std::string_view c : m.choices) choices.append(std::string(c));
     d["choices"] = choices;
     d["has_model"] = m.has_model;
-    d["row_columns"] = fluidsuite::detail::model_spec(m.code).n;  // species columns of its rows, those of no species included
+    d["row_columns"] = m.row_columns;  // species columns of its rows, those of no species included
     d["standard_state"] = std::string(m.standard_state);
     py::dict bar;
     for (int i = 0; i < kSpeciesCount; ++i) bar[py::str(std::string(species_name(static_cast<Species>(i))))] = m.standard_state_bar[i];
@@ -334,6 +333,7 @@ PYBIND11_MODULE(_fluidsuite, m) {
   py::list float_columns;
   for (const char* c : kFloatColumns) float_columns.append(c);
   m.attr("float_columns") = float_columns;
+  m.attr("row_zero_celsius") = kRowZeroCelsius;
   m.def("models", &models_table);
   m.def("grid", &grid, py::arg("code"), py::arg("choices"), py::arg("pmin"), py::arg("pmax"), py::arg("dp"),
         py::arg("tmin"), py::arg("tmax"), py::arg("dt"), py::arg("x"), py::arg("jobs"));

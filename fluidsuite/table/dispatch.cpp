@@ -36,9 +36,7 @@ void eval_node(const ModelSpec& m, const Conditions& c, const BufferSettings& b,
 }
 
 double xo_fraction(const SpeciesArray& y) {
-  const double o = y[H2O] + 2 * y[CO2] + y[CO] + 2 * y[O2] + 2 * y[SO2] + y[COS];
-  const double h = 2 * (y[H2O] + y[H2] + y[H2S]) + 4 * y[CH4];
-  return o / (o + h);
+  return x_o_of(std::span<const double, kSpeciesCount>(y.data() + H2O, kSpeciesCount));
 }
 
 }  // namespace fluidsuite::detail

@@ -41,20 +41,16 @@ void no_model(const Conditions& c, const BufferSettings&, ModelMemory&, Eval& e)
   error(e, 999, c.xcomp, 0, "NOGGY");
 }
 
-constexpr std::array<int, 12> kNoColumns{};
 constexpr std::array<int, 12> kCoh{H2O, CO2, CO, CH4, H2, H2S};
 constexpr std::array<int, 12> kCohs{H2O, CO2, CO, CH4, H2, H2S, O2, SO2, COS};
 constexpr std::array<int, 12> kXoxs{H2O, CO2, CO, CH4, H2, H2S, SO2, COS};
-constexpr std::array<int, 9> kNone{};
 constexpr std::array<int, 9> kCohSpecies{H2O, CO2, CO, CH4, H2};
 constexpr std::array<int, 9> kCohsSpecies{H2O, CO2, CO, CH4, H2, H2S, O2, SO2, COS};
 constexpr std::array<int, 9> kHoSpecies{H2O, H2, O2};
 constexpr std::array<int, 9> kHosSpecies{H2O, H2, H2S, SO2};
 constexpr std::array<int, 9> kXoxsSpecies{H2O, CO2, CO, CH4, H2, H2S, SO2, COS};
 
-constexpr std::string_view kXco2 = " X(CO2) ", kXo = "  X(O)  ", kXh2 = " X(H2)  ", kLogFo2 = "log(fo2)";
-constexpr unsigned kGraphite = kAskGraphite;
-constexpr unsigned kSulphur = kAskSulphurBuffer;
+constexpr std::string_view kXo = "  X(O)  ", kXh2 = " X(H2)  ", kLogFo2 = "log(fo2)";
 
 constexpr std::string_view kMrkRef =
     "Redlich, O. & Kwong, J.N.S. (1949) On the thermodynamics of solutions. V. An equation of state. "
@@ -119,74 +115,100 @@ constexpr std::string_view kDhcorkRef =
     "kbar, HSMRK of Kerrick & Jacobs 1981 below); Holland, T. & Powell, R. (1991) Contributions to "
     "Mineralogy and Petrology 109, 265-273 (CO2); MRK activities (Holloway 1977).";
 
+// Each code's entry, in code order; see ModelSpec for the defaults.
 // clang-format off
 constexpr std::array<ModelSpec, kModelCount> kModels{{
-  {0, "X(CO2) Modified Redlich-Kwong (MRK/DeSantis/Holloway)   ", plain<mrk_h2o_co2>, Kind::Binary, true,
-   kXco2, kNoColumns, 3, 0, Prompt::PTX, kNone, false, false, false, History::None, true, "X(CO2)", kMrkRef},
-  {1, "X(CO2) Kerrick & Jacobs 1981 (HSMRK)                    ", plain<hsmrk_h2o_co2>, Kind::Binary, true,
-   kXco2, kNoColumns, 3, 0, Prompt::PTX, kNone, false, false, false, History::None, false, "X(CO2)", kHsmrkRef},
-  {2, "X(CO2) Hybrid MRK/HSMRK                                 ", plain<mrk_hsmrk_hybrid>, Kind::Binary, true,
-   kXco2, kNoColumns, 3, 0, Prompt::PTX, kNone, false, false, false, History::None, false, "X(CO2)", kHybridRef},
-  {3, "X(CO2) Saxena & Fei 1987 pseudo-virial expansion        ", plain<saxfei>, Kind::Binary, true,
-   kXco2, kNoColumns, 3, 0, Prompt::PTX, kNone, false, false, false, History::None, true, "X(CO2)", kSaxFeiRef},
-  {4, "Bottinga & Richet 1981 (CO2 RK)                         ", bottinga_richet, Kind::PureCO2, false,
-   kXco2, kNoColumns, 3, 0, Prompt::PT, kNone, false, false, false, History::LastNode, false, "", kBrRef},
-  {5, "X(CO2) Holland & Powell 1991, 1998 (CORK)               ", plain<cork_h2o_co2>, Kind::Binary, true,
-   kXco2, kNoColumns, 3, 0, Prompt::PTX, kNone, false, false, false, History::None, false, "X(CO2)", kCorkRef},
-  {6, "X(CO2) Hybrid Haar et al 1979/CORK (TRKMRK)             ", plain<trkmrk>, Kind::Binary, true,
-   kXco2, kNoColumns, 3, 0, Prompt::PTX, kNone, false, false, false, History::None, false, "X(CO2)", kTrkmrkRef,
-   kHaarStandardStateBar},
-  {7, "f(O2/CO2)-f(S2) Graphite buffered COHS MRK fluid        ", buffered<cohgra>, Kind::Speciation, false,
-   kLogFo2, kCoh, 8, kAskOxygenBuffer | kGraphite, Prompt::Buffered, kCohSpecies, true, false, false, History::None, false, "", kGraphiteRef},
-  {8, "f(O2/CO2)-f(S2) Graphite buffered COHS hybrid-EoS fluid ", buffered<cohhyb>, Kind::Speciation, false,
-   kLogFo2, kCoh, 8, kAskOxygenBuffer | kGraphite, Prompt::Buffered, kCohSpecies, true, false, false, History::None, false, "", kGraphiteRef},
-  {9, "Max X(H2O) GCOH fluid Tovald & Quorvell 1993            ", plain<maxh2o>, Kind::MaxH2O, false,
-   kXo, kCoh, 8, 0, Prompt::PT, kNone, true, false, false, History::None, false, "", kQtRef},
-  {10, "X(O) GCOH-fluid hybrid-EoS Quorvell & Tovald 1993       ", xo_coh<hocgra>, Kind::Speciation, false,
-   kXo, kCoh, 8, kGraphite, Prompt::PTX, kCohSpecies, true, false, true, History::Chain, false, "X(O)", kQtRef},
-  {11, "X(O) GCOH-fluid MRK Quorvell & Tovald 1993              ", xo_coh<hocmrk>, Kind::Speciation, false,
-   kXo, kCoh, 8, kGraphite, Prompt::PTX, kCohSpecies, true, false, true, History::Chain, false, "X(O)", kQtRef},
-  {12, "X(O)-f(S2) GCOHS-fluid hybrid-EoS Quorvell & Tovald 1993", buffered<cohsgr>, Kind::Speciation, false,
-   kXo, kCohs, 12, kSulphur | kGraphite, Prompt::PTX, kCohsSpecies, true, true, false, History::None, false, "X(O)", kQtRef},
-  {13, "X(H2) H2-H2O hybrid-EoS                                 ", plain<h2h2o>, Kind::H2H2O, false,
-   kXh2, kNoColumns, 3, 0, Prompt::PTX, kNone, true, false, false, History::None, false, "X(H2)", kH2H2oRef},
-  {14, "EoS Birch & Feeblebop (1993)                            ", no_model, Kind::None, false,
-   kXco2, kNoColumns, 3, 0, Prompt::PTX, kNone, false, false, false, History::None, false, "", ""},
-  {15, "X(H2) low T H2-H2O hybrid-EoS                           ", plain<h2h2o_lowt>, Kind::H2H2O, false,
-   kXh2, kNoColumns, 3, 0, Prompt::PTX, kNone, true, false, false, History::None, false, "X(H2)", kH2H2oRef},
-  {16, "X(O) H-O HSMRK/MRK hybrid-EoS                           ", plain<homrk>, Kind::Speciation, false,
-   kXo, {H2O, H2, O2}, 6, 0, Prompt::PTX, kHoSpecies, true, false, false, History::None, false, "X(O)", kHoRef},
-  {17, "X(O) H-O-S HSMRK/MRK hybrid-EoS                         ", buffered<hosmrk>, Kind::Speciation, false,
-   kXo, {H2O, H2, H2S, SO2}, 7, kSulphur, Prompt::PTX, kHosSpecies, true, true, false, History::None, false, "X(O)", kHoRef},
-  {18, "X(CO2) Delany/HSMRK/MRK hybrid-EoS, for P > 10 kb       ", plain<delany_hybrid>, Kind::Binary, false,
-   kXco2, kNoColumns, 3, 0, Prompt::PTX, kNone, false, false, false, History::None, false, "X(CO2)", kDelanyRef},
-  {19, "X(O)-X(S) COHS hybrid-EoS Quorvell & Tovald 1993        ", xo_xs_xc<true>, Kind::Speciation, false,
-   kXo, kXoxs, 11, kSulphur | kAskXS, Prompt::PTXS, kXoxsSpecies, true, true, false, History::None, false, "X(O)", kQtRef},
-  {20, "X(O)-X(C) COHS hybrid-EoS Quorvell & Tovald 1993        ", xo_xs_xc<false>, Kind::Speciation, false,
-   kXo, kXoxs, 11, kSulphur | kAskXC, Prompt::PTXC, kXoxsSpecies, true, true, false, History::None, false, "X(O)", kQtRef},
+  {.code = 0, .menu = "X(CO2) Modified Redlich-Kwong (MRK/DeSantis/Holloway)   ", .fn = plain<mrk_h2o_co2>,
+   .binary = true, .leaves_phi = true, .composition = "X(CO2)", .citation = kMrkRef},
+  {.code = 1, .menu = "X(CO2) Kerrick & Jacobs 1981 (HSMRK)                    ", .fn = plain<hsmrk_h2o_co2>,
+   .binary = true, .composition = "X(CO2)", .citation = kHsmrkRef},
+  {.code = 2, .menu = "X(CO2) Hybrid MRK/HSMRK                                 ",
+   .fn = plain<mrk_hsmrk_hybrid>, .binary = true, .composition = "X(CO2)", .citation = kHybridRef},
+  {.code = 3, .menu = "X(CO2) Saxena & Fei 1987 pseudo-virial expansion        ", .fn = plain<saxfei>,
+   .binary = true, .leaves_phi = true, .composition = "X(CO2)", .citation = kSaxFeiRef},
+  {.code = 4, .menu = "Bottinga & Richet 1981 (CO2 RK)                         ", .fn = bottinga_richet,
+   .kind = Kind::PureCO2, .prompt = Prompt::pt, .history = NodeHistory::previous_node, .citation = kBrRef},
+  {.code = 5, .menu = "X(CO2) Holland & Powell 1991, 1998 (CORK)               ", .fn = plain<cork_h2o_co2>,
+   .binary = true, .composition = "X(CO2)", .citation = kCorkRef},
+  {.code = 6, .menu = "X(CO2) Hybrid Haar et al 1979/CORK (TRKMRK)             ", .fn = plain<trkmrk>,
+   .binary = true, .composition = "X(CO2)", .citation = kTrkmrkRef,
+   .h2o_standard_state_bar = kHaarStandardStateBar},
+  {.code = 7, .menu = "f(O2/CO2)-f(S2) Graphite buffered COHS MRK fluid        ", .fn = buffered<cohgra>,
+   .kind = Kind::Speciation, .label = kLogFo2, .column = kCoh, .n = 8,
+   .asks = {.oxygen_buffer = true, .graphite = true}, .prompt = Prompt::buffered, .species = kCohSpecies,
+   .lnfo2 = true, .citation = kGraphiteRef},
+  {.code = 8, .menu = "f(O2/CO2)-f(S2) Graphite buffered COHS hybrid-EoS fluid ", .fn = buffered<cohhyb>,
+   .kind = Kind::Speciation, .label = kLogFo2, .column = kCoh, .n = 8,
+   .asks = {.oxygen_buffer = true, .graphite = true}, .prompt = Prompt::buffered, .species = kCohSpecies,
+   .lnfo2 = true, .citation = kGraphiteRef},
+  {.code = 9, .menu = "Max X(H2O) GCOH fluid Tovald & Quorvell 1993            ", .fn = plain<maxh2o>,
+   .kind = Kind::MaxH2O, .label = kXo, .column = kCoh, .n = 8, .prompt = Prompt::pt, .lnfo2 = true,
+   .citation = kQtRef},
+  {.code = 10, .menu = "X(O) GCOH-fluid hybrid-EoS Quorvell & Tovald 1993       ", .fn = xo_coh<hocgra>,
+   .kind = Kind::Speciation, .label = kXo, .column = kCoh, .n = 8, .asks = {.graphite = true},
+   .species = kCohSpecies, .lnfo2 = true, .keeps_fractions = true, .history = NodeHistory::chain,
+   .composition = "X(O)", .citation = kQtRef},
+  {.code = 11, .menu = "X(O) GCOH-fluid MRK Quorvell & Tovald 1993              ", .fn = xo_coh<hocmrk>,
+   .kind = Kind::Speciation, .label = kXo, .column = kCoh, .n = 8, .asks = {.graphite = true},
+   .species = kCohSpecies, .lnfo2 = true, .keeps_fractions = true, .history = NodeHistory::chain,
+   .composition = "X(O)", .citation = kQtRef},
+  {.code = 12, .menu = "X(O)-f(S2) GCOHS-fluid hybrid-EoS Quorvell & Tovald 1993", .fn = buffered<cohsgr>,
+   .kind = Kind::Speciation, .label = kXo, .column = kCohs, .n = 12,
+   .asks = {.sulphur_buffer = true, .graphite = true}, .species = kCohsSpecies, .lnfo2 = true, .lnfs2 = true,
+   .composition = "X(O)", .citation = kQtRef},
+  {.code = 13, .menu = "X(H2) H2-H2O hybrid-EoS                                 ", .fn = plain<h2h2o>,
+   .kind = Kind::H2H2O, .label = kXh2, .lnfo2 = true, .composition = "X(H2)", .citation = kH2H2oRef},
+  {.code = 14, .menu = "EoS Birch & Feeblebop (1993)                            ", .fn = no_model,
+   .kind = Kind::None},
+  {.code = 15, .menu = "X(H2) low T H2-H2O hybrid-EoS                           ", .fn = plain<h2h2o_lowt>,
+   .kind = Kind::H2H2O, .label = kXh2, .lnfo2 = true, .composition = "X(H2)", .citation = kH2H2oRef},
+  {.code = 16, .menu = "X(O) H-O HSMRK/MRK hybrid-EoS                           ", .fn = plain<homrk>,
+   .kind = Kind::Speciation, .label = kXo, .column = {H2O, H2, O2}, .n = 6, .species = kHoSpecies,
+   .lnfo2 = true, .composition = "X(O)", .citation = kHoRef},
+  {.code = 17, .menu = "X(O) H-O-S HSMRK/MRK hybrid-EoS                         ", .fn = buffered<hosmrk>,
+   .kind = Kind::Speciation, .label = kXo, .column = {H2O, H2, H2S, SO2}, .n = 7,
+   .asks = {.sulphur_buffer = true}, .species = kHosSpecies, .lnfo2 = true, .lnfs2 = true,
+   .composition = "X(O)", .citation = kHoRef},
+  {.code = 18, .menu = "X(CO2) Delany/HSMRK/MRK hybrid-EoS, for P > 10 kb       ", .fn = plain<delany_hybrid>,
+   .composition = "X(CO2)", .citation = kDelanyRef},
+  {.code = 19, .menu = "X(O)-X(S) COHS hybrid-EoS Quorvell & Tovald 1993        ", .fn = xo_xs_xc<true>,
+   .kind = Kind::Speciation, .label = kXo, .column = kXoxs, .n = 11,
+   .asks = {.sulphur_buffer = true, .xs = true}, .prompt = Prompt::ptxs, .species = kXoxsSpecies,
+   .lnfo2 = true, .lnfs2 = true, .composition = "X(O)", .citation = kQtRef},
+  {.code = 20, .menu = "X(O)-X(C) COHS hybrid-EoS Quorvell & Tovald 1993        ", .fn = xo_xs_xc<false>,
+   .kind = Kind::Speciation, .label = kXo, .column = kXoxs, .n = 11,
+   .asks = {.sulphur_buffer = true, .xc = true}, .prompt = Prompt::ptxc, .species = kXoxsSpecies,
+   .lnfo2 = true, .lnfs2 = true, .composition = "X(O)", .citation = kQtRef},
   // Codes 21 to 23 have the label and columns of the X(O) models, as their rows always had.
-  {21, "X(CO2) Halbach & Chatterjee 1982, P > 10 kb, hybrid-Eos ", plain<hc_hybrid>, Kind::Binary, true,
-   kXo, kXoxs, 11, 0, Prompt::PTX, kNone, false, false, false, History::None, false, "X(CO2)", kHcRef},
-  {22, "X(CO2) DHCORK, hybrid-Eos                               ", plain<dhcork>, Kind::Binary, true,
-   kXo, kXoxs, 11, 0, Prompt::PTX, kNone, false, false, false, History::None, false, "X(CO2)", kDhcorkRef},
-  {23, "Toop-Samis Silicate Melt                                ", plain<mrk_h2o_co2>, Kind::Binary, true,
-   kXo, kXoxs, 11, 0, Prompt::PTX, kNone, false, false, false, History::None, true, "X(CO2)", kMrkRef},
+  {.code = 21, .menu = "X(CO2) Halbach & Chatterjee 1982, P > 10 kb, hybrid-Eos ", .fn = plain<hc_hybrid>,
+   .binary = true, .label = kXo, .column = kXoxs, .n = 11, .composition = "X(CO2)", .citation = kHcRef},
+  {.code = 22, .menu = "X(CO2) DHCORK, hybrid-Eos                               ", .fn = plain<dhcork>,
+   .binary = true, .label = kXo, .column = kXoxs, .n = 11, .composition = "X(CO2)", .citation = kDhcorkRef},
+  {.code = 23, .menu = "Toop-Samis Silicate Melt                                ", .fn = plain<mrk_h2o_co2>,
+   .binary = true, .label = kXo, .column = kXoxs, .n = 11, .leaves_phi = true, .composition = "X(CO2)",
+   .citation = kMrkRef},
 }};
 // clang-format on
 
-// A row writes n species columns; the rest of the twelve are never read.
-constexpr bool columns_within_n() {
-  for (const ModelSpec& m : kModels)
-    for (int k = m.n; k < 12; ++k)
-      if (m.column[k] != 0) return false;
+// The table's own consistency: entry k is code k, with a menu entry of 56
+// characters and a prompt label of 8; a row writes n species columns (the
+// rest of the twelve are never read); a speciation model names its species.
+constexpr bool table_is_consistent() {
+  for (int k = 0; k < kModelCount; ++k) {
+    const ModelSpec& m = kModels[k];
+    if (m.code != k || m.fn == nullptr || m.menu.size() != 56 || m.label.size() != 8) return false;
+    if (m.n < 3 || m.n > 12) return false;
+    for (int c = m.n; c < 12; ++c)
+      if (m.column[c] != 0) return false;
+    if ((m.kind == Kind::Speciation) != (m.species[0] != 0)) return false;
+    if (m.binary && m.kind != Kind::Binary) return false;
+  }
   return true;
 }
-static_assert(columns_within_n());
+static_assert(table_is_consistent());
 
 }  // namespace
 
-const ModelSpec& model_spec(int code) {
-  return code >= 0 && code < kModelCount ? kModels[code] : kModels[0];
-}
+const ModelSpec& model_spec(int code) { return kModels[code]; }
 
 }  // namespace fluidsuite::detail

@@ -1,14 +1,16 @@
 // The table of EoS codes: what each code is called, which model it runs, what
 // the dialogue asks for it, what its rows hold and what it computes. The
-// dispatcher, the menu, the column lists and the dialogue all read it.
+// dispatcher, the public model table (fluidsuite/models.hpp) and through it
+// the menu, the dialogue and the column lists all read it.
 #pragma once
 
 #include <array>
 #include <string_view>
 
-#include "fluidsuite/eos/bottinga_richet.hpp"
-#include "fluidsuite/speciation/xo_coh.hpp"
 #include "fluidsuite/core/state.hpp"
+#include "fluidsuite/eos/bottinga_richet.hpp"
+#include "fluidsuite/models.hpp"
+#include "fluidsuite/speciation/xo_coh.hpp"
 
 namespace fluidsuite::detail {
 
@@ -20,24 +22,6 @@ struct ModelMemory {
 
 using ModelFn = void (*)(const Conditions&, const BufferSettings&, ModelMemory&, Eval&);
 
-// The questions of the dialogue after the menu, in the order asked.
-enum Ask : unsigned {
-  kAskSulphurBuffer = 1u << 0,  // sulphur buffer, with Fe/S or log10 f(S2)
-  kAskOxygenBuffer = 1u << 1,   // oxygen buffer, offset
-  kAskGraphite = 1u << 2,       // dependent fugacities, graphite activity
-  kAskXS = 1u << 3,             // X(S)
-  kAskXC = 1u << 4,             // X(C)
-};
-
-// The conditions prompt.
-enum class Prompt {
-  PT,        // p, T
-  PTX,       // p, T and the composition variable (the label)
-  Buffered,  // p, T; with a constant f(O2), a repeated prompt asks p, T, log10 f(O2)
-  PTXS,      // p, T, X(O), X(S)
-  PTXC,      // p, T, X(O), X(C)
-};
-
 // How a code's results stand for the fluid's species.
 enum class Kind {
   Binary,      // H2O-CO2 at X(CO2): ln f of H2O and CO2
@@ -48,37 +32,34 @@ enum class Kind {
   None,        // no model (code 14)
 };
 
-// What a model's result at a node depends on besides that node.
-enum class History {
-  None,      // nothing: any fluid gives the same result
-  LastNode,  // what the fluid did at the node before (code 4's composition reset)
-  Chain,     // every node before (codes 10, 11: a failed node shows the node before)
-};
+inline constexpr std::string_view kLabelXco2 = " X(CO2) ";
 
+// One code. A field left out takes the default of a two-component H2O-CO2
+// model that computes only ln f of its two components.
 struct ModelSpec {
-  int code;
-  std::string_view menu;    // menu text, 56 characters blank-padded
-  ModelFn fn;
-  Kind kind;
-  bool binary;              // the absent end member's ln f is marked -9.9e9
-  std::string_view label;   // composition label of the conditions prompt, 8 characters
-  std::array<int, 12> column;  // species columns of the rows, 0 for an always-0 column
-  int n;                    // number of species columns
-  unsigned asks;
-  Prompt prompt;
-  std::array<int, 9> species;  // the species the model computes (Speciation), 0-terminated
-  bool lnfo2;               // computes ln f(O2)
-  bool lnfs2;               // computes f(S2) from a sulphur buffer
-  bool keeps_fractions;     // a failed call shows the fractions the call before left
-  History history;
-  bool leaves_phi;          // an H2O-CO2 model that leaves phi of H2O and CO2 in phi_sp
-  std::string_view composition;  // "X(CO2)", "X(O)", "X(H2)" or "" (none)
-  std::string_view citation;
+  int code = -1;
+  std::string_view menu{};  // menu text, 56 characters blank-padded
+  ModelFn fn = nullptr;
+  Kind kind = Kind::Binary;
+  bool binary = false;      // the absent end member's ln f is marked -9.9e9
+  std::string_view label = kLabelXco2;  // composition label of the conditions prompt, 8 characters
+  std::array<int, 12> column{};  // species columns of the rows, 0 for an always-0 column
+  int n = 3;                // number of species columns
+  Questions asks{};
+  Prompt prompt = Prompt::ptx;
+  std::array<int, 9> species{};  // the species the model computes (Speciation), 0-terminated
+  bool lnfo2 = false;       // computes ln f(O2)
+  bool lnfs2 = false;       // computes f(S2) from a sulphur buffer
+  bool keeps_fractions = false;  // a failed call shows the fractions the call before left
+  NodeHistory history = NodeHistory::none;
+  bool leaves_phi = false;  // an H2O-CO2 model that leaves phi of H2O and CO2 in phi_sp
+  std::string_view composition{};  // "X(CO2)", "X(O)", "X(H2)" or "" (none)
+  std::string_view citation{};
   double h2o_standard_state_bar = 1;  // ln f(H2O) refers to this pressure: 1 atm for Haar water
 };
 
-// The entry of a code; codes outside 0..23 run as code 0, as the dialogue takes them.
+// The entry of a code 0..kLastCode.
 const ModelSpec& model_spec(int code);
-inline constexpr int kModelCount = 24;
+inline constexpr int kModelCount = kCodeCount;
 
 }  // namespace fluidsuite::detail

@@ -142,7 +142,7 @@ def _file_columns(n):
     raise ValueError("no EoS code writes %d columns" % n)
 
 
-_T0 = 273.1499938964844  # 273.15 as fluidcalc holds it (single precision)
+_T0 = _fs.row_zero_celsius  # 273.15 as fluidcalc's rows hold it (single precision)
 
 
 def _with_file_columns(frame, ln_fo2, x_o, ys, n):

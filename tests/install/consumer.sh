@@ -10,11 +10,24 @@ build=$1 src=$2 scratch=$3 flags=${4:-}
 rm -rf "$scratch" && mkdir -p "$scratch"
 prefix=$scratch/prefix
 cmake --install "$build" --prefix "$prefix" >"$scratch/install.log"
-for h in fluidsuite.hpp fluid.hpp setup.hpp result.hpp models.hpp grid.hpp species.hpp error.hpp; do
-  test -f "$prefix/include/fluidsuite/$h" || { echo "missing header $h"; exit 1; }
-done
-if ls "$prefix/include/fluidsuite" | grep -q _test; then echo "test header installed"; exit 1; fi
-test ! -e "$prefix/include/fluidcalc" || { echo "internal headers installed"; exit 1; }
+# include/fluidsuite holds the public headers of the source tree and nothing
+# else (no folder of the library's internals, no test header), and each one
+# compiles on its own from the installed tree.
+ls "$src"/fluidsuite/*.hpp "$src"/fluidsuite/*.h 2>/dev/null | xargs -n1 basename | grep -v _test | sort >"$scratch/public.list"
+(cd "$prefix/include/fluidsuite" && find . -mindepth 1 | sed 's|^\./||' | sort) >"$scratch/installed.list"
+if ! cmp -s "$scratch/public.list" "$scratch/installed.list"; then
+  echo "include/fluidsuite is not the public headers:"; diff "$scratch/public.list" "$scratch/installed.list"; exit 1
+fi
+grep -qx fluid.hpp "$scratch/installed.list" || { echo "no public headers installed"; exit 1; }
+test ! -e "$prefix/include/fluidcalc" || { echo "program headers installed"; exit 1; }
+while read -r h; do
+  case $h in
+    *.h) lang=c; std=-std=c11 ;;
+    *) lang=c++; std=-std=c++20 ;;
+  esac
+  echo "#include \"fluidsuite/$h\"" | ${CXX:-g++} -x $lang $std -fsyntax-only -I"$prefix/include" - ||
+    { echo "installed header $h does not compile on its own"; exit 1; }
+done <"$scratch/installed.list"
 
 # CMake package
 cmake -S "$src/examples/cpp" -B "$scratch/cmake" -DCMAKE_PREFIX_PATH="$prefix" \
