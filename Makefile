@@ -1,6 +1,6 @@
 # Set-up-and-go commands. Everything builds with CMake under build/.
-#   make run    build, then run fluidcalc on the bundled example dialogue and
-#               draw the result with fluidplot
+#   make run    build the programs (not the tests), then run fluidcalc on the
+#               bundled example dialogue and draw the result with fluidplot
 #   make test   build and run the whole test suite, also under ASan/UBSan,
 #               and the multi-threaded tests under ThreadSanitizer
 #   make atlas  the accuracy atlas (docs/accuracy.md, docs/atlas/) and the
@@ -14,17 +14,31 @@ TSAN_BUILD ?= build-tsan
 EXAMPLE ?= examples/code8_graphite.in
 SCRATCH ?= scratch/run
 
-.PHONY: all build run test test-release test-sanitize test-tsan atlas bench fuzz clean
+# The programs make run builds; the tests and the Python package are not among them.
+PROGRAMS ?= fluidcalc fluidplot ubcconv transconv
+
+.PHONY: all build programs configure gnuplot python-deps run test test-release test-sanitize test-tsan atlas bench fuzz clean
 
 all: build
 
-build:
+gnuplot:
 	@bash scripts/install-gnuplot.sh || echo "warning: gnuplot is missing; fluidplot will write zizeriza.gp but cannot draw it"
+
+python-deps:
 	@bash scripts/install-python.sh || echo "warning: the Python package cannot be built without Debian's pybind11, numpy and pandas"
+
+configure:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+
+build: gnuplot python-deps
+	@$(MAKE) --no-print-directory configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+programs: gnuplot
+	@$(MAKE) --no-print-directory configure
+	cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAMS)
+
+run: programs
 	rm -rf $(SCRATCH) && mkdir -p $(SCRATCH)
 	cd $(SCRATCH) && $(CURDIR)/$(BUILD)/bin/fluidcalc < $(CURDIR)/$(EXAMPLE)
 	cd $(SCRATCH) && $(CURDIR)/$(BUILD)/bin/fluidplot < $(CURDIR)/examples/plot_isobars.in

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "common/read.hpp"
+#include "fluidsuite/models.hpp"
+#include "fluidsuite/setup.hpp"
 
 #include "fluidcalc/jobs.hpp"
 
@@ -13,6 +15,8 @@ namespace fluidcalc {
 namespace {
 
 [[noreturn]] void refuse(const std::string& message) { throw UsageError{"fluidcalc: " + message}; }
+
+std::string eos_codes() { return "an EoS code 0 to " + std::to_string(fluidsuite::kLastCode); }
 
 [[noreturn]] void bad_value(std::string_view flag, std::string_view takes, std::string_view got) {
   refuse(std::string(flag) + " takes " + std::string(takes) + ", not \"" + std::string(got) + "\"");
@@ -84,7 +88,7 @@ Options parse_args(std::span<const std::string> args) {
       o.answers = value("a file of dialogue answers");
       o.mode = Options::Mode::Answers;
     } else if (flag == "--code") {
-      o.code = whole(flag, "an EoS code 0 to 23", value("an EoS code 0 to 23"), -2147483647, 23);
+      o.code = whole(flag, eos_codes(), value(eos_codes()), -2147483647, fluidsuite::kLastCode);
       any_flag_mode = true;
     } else if (flag == "--buffer") {
       c.buffer = whole(flag, "an oxygen buffer 1 to 5", value("an oxygen buffer 1 to 5"), 1, 5);
@@ -113,7 +117,7 @@ Options parse_args(std::span<const std::string> args) {
     } else if (flag == "--graphite-activity") {
       const std::string v = value("a number above 0");
       const double a = number(flag, "a number above 0", v);
-      if (!(a > 0)) bad_value(flag, "a number above 0", v);
+      if (!fluidsuite::graphite_activity_accepted(a)) bad_value(flag, "a number above 0", v);
       c.graphite_activity = a;
     } else if (flag == "--sulphur-buffer") {
       c.sulphur_buffer = whole(flag, "a sulphur buffer 1 to 3", value("a sulphur buffer 1 to 3"), 1, 3);
@@ -171,7 +175,7 @@ Options parse_args(std::span<const std::string> args) {
     return o;
   }
   o.mode = Options::Mode::Flags;
-  if (!o.code) refuse("--code is needed: an EoS code 0 to 23 (or --answers FILE, or no arguments for the dialogue)");
+  if (!o.code) refuse("--code is needed: " + eos_codes() + " (or --answers FILE, or no arguments for the dialogue)");
   if (!o.p) refuse("--p is needed: MIN:MAX:STEP in bar");
   if (!o.t) refuse("--t is needed: MIN:MAX:STEP in K");
   return o;
