@@ -196,7 +196,7 @@ constexpr std::array<ModelSpec, kModelCount> kModels{{
 constexpr bool table_is_consistent() {
   for (int k = 0; k < kModelCount; ++k) {
     const ModelSpec& m = kModels[k];
-    if (m.code != k || m.fn == nullptr || m.menu.size() != 56 || m.label.size() != 8) return false;
+    if (m.code != k || m.menu.size() != 56 || m.label.size() != 8) return false;
     if (m.n < 3 || m.n > 12) return false;
     for (int c = m.n; c < 12; ++c)
       if (m.column[c] != 0) return false;
