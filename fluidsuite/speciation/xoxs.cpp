@@ -1,6 +1,9 @@
 #include "fluidsuite/speciation/xoxs.hpp"
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "fluidsuite/eos/mrk.hpp"
@@ -183,27 +186,108 @@ Residuals residuals(const Coef& c, bool given_xs, double xo, double xaux, double
 
 namespace {
 
+// The first exact repeat of a loop's state. A loop whose step depends on its
+// state alone and whose state comes back bit for bit repeats its whole future
+// from there, so the iterations up to its limit can be skipped a whole period
+// at a time. Holds the states of up to kStates iterations, found again through
+// a small open-addressing table; far cheaper than the step it saves.
+template <int kWords, int kStates>
+class Repeats {
+ public:
+  using State = std::array<std::uint64_t, kWords>;
+
+  // Forgets the states of an earlier loop.
+  void clear() {
+    if (++generation_ == 0) {
+      slots_.fill({});
+      generation_ = 1;
+    }
+    stored_ = 0;
+  }
+  // Records the state after iteration n (n counting up from 0 without gaps);
+  // returns the length of the cycle it closes, 0 when the state is new.
+  int period(int n, const State& s) {
+    std::uint64_t h = 0;
+    for (const std::uint64_t w : s) h = (h ^ w) * 0x9E3779B97F4A7C15u;
+    for (unsigned i = static_cast<unsigned>(h >> (64 - kBits));; i = (i + 1) & (kSlots - 1)) {
+      Slot& slot = slots_[i];
+      if (slot.generation != generation_) {
+        if (stored_ == kStates) return 0;  // full: no more states kept
+        slot = {generation_, static_cast<std::int16_t>(stored_), static_cast<std::int16_t>(n)};
+        states_[stored_++] = s;
+        return 0;
+      }
+      if (states_[slot.state] == s) return n - slot.iteration;
+    }
+  }
+
+ private:
+  static constexpr int kBits = 8, kSlots = 1 << kBits;
+  static_assert(kStates <= kSlots / 2);
+  struct Slot {
+    std::uint32_t generation = 0;
+    std::int16_t state = 0, iteration = 0;
+  };
+  std::array<Slot, kSlots> slots_{};
+  std::array<State, kStates> states_;
+  std::uint32_t generation_ = 0;
+  int stored_ = 0;
+};
+
+inline std::uint64_t bits(double v) { return std::bit_cast<std::uint64_t>(v); }
+
 // Alternating Newton iterations: y5 on the first condition at fixed y1, then
-// y1 on the species sum at fixed y5, until y1 settles.
+// y1 on the species sum at fixed y5, until y1 settles. Each loop (the two
+// inner ones and the passes) depends on its own state alone; with kShortcut,
+// a loop that repeats a state exactly skips whole periods up to its limit, so
+// it ends with the values, the ier and the y3 of the full run.
+template <bool kShortcut>
 void solve_nested(const Coef& c, bool given_xs, double xo, double xaux, double& y5, double& y3,
                   double& y1, int& ier) {
   constexpr int kMax = 101;
   constexpr double kTol = 1e-7;
+  // Inner loops: the state of iteration 0 and every one after it.
+  Repeats<1, kMax + 1> inner;
+  Repeats<2, kMax + 1> passes;
+  bool passes_cycled = false;
+  if constexpr (kShortcut) {
+    passes.clear();
+    passes.period(0, {bits(y5), bits(y1)});
+  }
+
   for (int pass = 1; pass <= kMax; ++pass) {
     ier = 0;
     const double y1_pass = y1;
 
     bool settled = false;
+    bool cycled = false;
+    if constexpr (kShortcut) {
+      inner.clear();
+      inner.period(0, {bits(y5)});
+    }
     for (int step = 1; step <= kMax && !settled; ++step) {
       const Residuals r = residuals_of<true, false>(c, given_xs, xo, xaux, y1, y5);
       double y5_new = y5 - r.r1 / r.dr1_dy5;
       if (y5_new < 0) y5_new = y5 / 2;
       settled = std::fabs((y5_new - y5) / y5_new) < kTol;
       y5 = y5_new;
+      if constexpr (kShortcut) {
+        if (!settled && !cycled) {
+          if (const int period = inner.period(step, {bits(y5)})) {
+            step += (kMax - step) / period * period;
+            cycled = true;
+          }
+        }
+      }
     }
     if (!settled) ier = 2;
 
     settled = false;
+    cycled = false;
+    if constexpr (kShortcut) {
+      inner.clear();
+      inner.period(0, {bits(y1)});
+    }
     for (int step = 1; step <= kMax && !settled; ++step) {
       const Residuals r = residuals_of<false, true>(c, given_xs, xo, xaux, y1, y5);
       double y1_new = y1 - r.r2 / r.dr2_dy1;
@@ -214,18 +298,36 @@ void solve_nested(const Coef& c, bool given_xs, double xo, double xaux, double& 
       }
       settled = std::fabs((y1_new - y1) / y1_new) < kTol;
       y1 = y1_new;
+      if constexpr (kShortcut) {
+        if (!settled && !cycled) {
+          if (const int period = inner.period(step, {bits(y1)})) {
+            step += (kMax - step) / period * period;
+            cycled = true;
+          }
+        }
+      }
     }
     if (!settled) ier = 2;
 
     y3 = residuals_of<false, false>(c, given_xs, xo, xaux, y1, y5).y3;
     if (std::fabs((y1 - y1_pass) / y1) < kTol) return;
+    // A pass is a function of (y5, y1) at its start; its ier and y3 are
+    // those of the same pass a period later.
+    if constexpr (kShortcut) {
+      if (!passes_cycled) {
+        if (const int period = passes.period(pass, {bits(y5), bits(y1)})) {
+          pass += (kMax - pass) / period * period;
+          passes_cycled = true;  // fewer than a period remain
+        }
+      }
+    }
   }
   ier = 2;
 }
 
 }  // namespace
 
-Nested nested(Problem& pr, Eval& e, Setup& s) {
+Nested nested(Problem& pr, Eval& e, Setup& s, Loops loops) {
   auto& y = e.sp.y_sp;
   y[H2] = 1e-5;
   y[H2O] = 0.1;
@@ -238,10 +340,10 @@ Nested nested(Problem& pr, Eval& e, Setup& s) {
     const Coef c = coefficients(e.sp.phi_sp, s.f);
     if (pr.given_xs) {
       solvxs(c.c_cos, c.c_wgs, c.c_h2s, c.c_so2, c.c_ch4, pr.c.xcomp, pr.b.xaux, y[H2], y[CO],
-             y[H2O], out.ier);
+             y[H2O], out.ier, loops);
     } else {
       solvxc(c.c_cos, c.c_wgs, c.c_h2s, c.c_so2, c.c_ch4, pr.c.xcomp, pr.b.xaux, y[H2], y[CO],
-             y[H2O], out.ier);
+             y[H2O], out.ier, loops);
     }
     if (out.ier != 0) warn(e, 501, y[H2], out.ier, "XOXSRK");
     ++pass;
@@ -262,19 +364,29 @@ Nested nested(Problem& pr, Eval& e, Setup& s) {
 }  // namespace xoxs
 
 void solvxs(double c_cos, double c_wgs, double c_h2s, double c_so2, double c_ch4, double xo,
-            double xs, double& y5, double& y3, double& y1, int& ier) {
-  xoxs::solve_nested({c_cos, c_wgs, c_h2s, c_so2, c_ch4}, true, xo, xs, y5, y3, y1, ier);
+            double xs, double& y5, double& y3, double& y1, int& ier, Loops loops) {
+  const xoxs::Coef c{c_cos, c_wgs, c_h2s, c_so2, c_ch4};
+  if (loops == Loops::Shortcut) {
+    xoxs::solve_nested<true>(c, true, xo, xs, y5, y3, y1, ier);
+  } else {
+    xoxs::solve_nested<false>(c, true, xo, xs, y5, y3, y1, ier);
+  }
 }
 
 void solvxc(double c_cos, double c_wgs, double c_h2s, double c_so2, double c_ch4, double xo,
-            double xc, double& y5, double& y3, double& y1, int& ier) {
-  xoxs::solve_nested({c_cos, c_wgs, c_h2s, c_so2, c_ch4}, false, xo, xc, y5, y3, y1, ier);
+            double xc, double& y5, double& y3, double& y1, int& ier, Loops loops) {
+  const xoxs::Coef c{c_cos, c_wgs, c_h2s, c_so2, c_ch4};
+  if (loops == Loops::Shortcut) {
+    xoxs::solve_nested<true>(c, false, xo, xc, y5, y3, y1, ier);
+  } else {
+    xoxs::solve_nested<false>(c, false, xo, xc, y5, y3, y1, ier);
+  }
 }
 
-void xoxsrk(const Conditions& c, const BufferSettings& b, bool given_xs, Eval& e) {
+void xoxsrk(const Conditions& c, const BufferSettings& b, bool given_xs, Eval& e, Loops loops) {
   xoxs::Problem pr{c, b, given_xs};
   xoxs::Setup s;
-  const xoxs::Nested out = xoxs::nested(pr, e, s);
+  const xoxs::Nested out = xoxs::nested(pr, e, s, loops);
   if (xoxs::meets_conditions(pr, e.sp.y_sp)) return;
 
   // The nested scheme can end on a false composition even where one exists

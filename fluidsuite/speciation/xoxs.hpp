@@ -13,18 +13,24 @@
 
 namespace fluidsuite::detail {
 
+// How the nested scheme runs its loops: each stopped at the first exact repeat
+// of its state, or each to its limit. Both give the same values, statuses and
+// warnings, bit for bit; the full run is kept to prove it.
+enum class Loops { Shortcut, Full };
+
 // EoS codes 19 (X(S) = n(S)/(n(S)+n(C)) in b.xaux) and 20 (X(C) = n(C)/N in
 // b.xaux): y_sp, phi_sp, lnf[1..2], vmol, lnfo2, lnfs2; Outcome::NoComposition
 // with not-a-number fractions when no composition meets the conditions.
-void xoxsrk(const Conditions& c, const BufferSettings& b, bool given_xs, Eval& e);
+void xoxsrk(const Conditions& c, const BufferSettings& b, bool given_xs, Eval& e,
+            Loops loops = Loops::Shortcut);
 
 // x(H2), x(CO), x(H2O) at X(O) and X(S) (solvxs) or X(O) and X(C) (solvxc) for
 // given coefficients of the species relations; y5 and y1 are start values in.
 // ier 0 on success, 2 when an iteration ran out of steps.
 void solvxs(double c_cos, double c_wgs, double c_h2s, double c_so2, double c_ch4, double xo,
-            double xs, double& y5, double& y3, double& y1, int& ier);
+            double xs, double& y5, double& y3, double& y1, int& ier, Loops loops = Loops::Shortcut);
 void solvxc(double c_cos, double c_wgs, double c_h2s, double c_so2, double c_ch4, double xo,
-            double xc, double& y5, double& y3, double& y1, int& ier);
+            double xc, double& y5, double& y3, double& y1, int& ier, Loops loops = Loops::Shortcut);
 
 namespace xoxs {
 
@@ -86,7 +92,7 @@ struct Nested {
   int ier = 0;
   bool warned_175 = false;
 };
-Nested nested(Problem& pr, Eval& e, Setup& s);
+Nested nested(Problem& pr, Eval& e, Setup& s, Loops loops = Loops::Shortcut);
 
 }  // namespace xoxs
 }  // namespace fluidsuite::detail
