@@ -27,14 +27,30 @@ struct Lin {
   Vec3 g{};
 };
 
-Lin weighted(const SpeciesArray& y, double Row::*w) {
+// The weights are template arguments, so each sum is its own loop with its
+// constants in place (the same operations in the same order: the same bits).
+template <double Row::*W>
+double weighted_value(const SpeciesArray& y) {
+  double v = 0;
+  for (const Row& r : kRows) v += r.*W * y[r.s];
+  return v;
+}
+
+template <double Row::*W>
+Lin weighted(const SpeciesArray& y) {
   Lin l;
   for (const Row& r : kRows) {
-    const double t = r.*w * y[r.s];
+    const double t = r.*W * y[r.s];
     l.v += t;
     for (int k = 0; k < 3; ++k) l.g[k] += r.e[k] * t;
   }
   return l;
+}
+
+double total_value(const SpeciesArray& y) {
+  double v = 0;
+  for (const Row& r : kRows) v += y[r.s];
+  return v;
 }
 
 Lin total(const SpeciesArray& y) {
@@ -46,10 +62,10 @@ Lin total(const SpeciesArray& y) {
   return l;
 }
 
-// ln(a/(a + b)) and its gradient.
-void log_ratio(const Lin& a, const Lin& b, double shift, double& f, Vec3& g) {
+// ln(a/(a + b)), and its gradient.
+double log_ratio(double a, double b, double shift) { return std::log(a / (a + b)) - shift; }
+void log_ratio_gradient(const Lin& a, const Lin& b, Vec3& g) {
   const double ab = a.v + b.v;
-  f = std::log(a.v / ab) - shift;
   for (int k = 0; k < 3; ++k) g[k] = a.g[k] / a.v - (a.g[k] + b.g[k]) / ab;
 }
 
@@ -101,31 +117,51 @@ SpeciesArray LogSystem::fractions(const Vec3& u) const {
   return y;
 }
 
-double LogSystem::eval(const Vec3& u, Vec3& f, Mat3& jac) const {
-  const SpeciesArray y = fractions(u);
-  const Lin sum = total(y);
-  f[0] = std::log(sum.v);
-  for (int k = 0; k < 3; ++k) jac[0][k] = sum.g[k] / sum.v;
-  log_ratio(weighted(y, &Row::o), weighted(y, &Row::h), ln_xo_, f[1], jac[1]);
-  const Lin n_c = weighted(y, &Row::c);
+double LogSystem::residual(const Vec3& u, Vec3& f, SpeciesArray& y) const {
+  y = fractions(u);
+  f[0] = std::log(total_value(y));
+  f[1] = log_ratio(weighted_value<&Row::o>(y), weighted_value<&Row::h>(y), ln_xo_);
+  const double n_c = weighted_value<&Row::c>(y);
   if (given_xs_) {
-    log_ratio(weighted(y, &Row::sul), n_c, ln_xaux_, f[2], jac[2]);
+    f[2] = log_ratio(weighted_value<&Row::sul>(y), n_c, ln_xaux_);
   } else {
-    const Lin n = weighted(y, &Row::atoms);
-    f[2] = std::log(n_c.v / n.v) - ln_xaux_;
-    for (int k = 0; k < 3; ++k) jac[2][k] = n_c.g[k] / n_c.v - n.g[k] / n.v;
+    f[2] = std::log(n_c / weighted_value<&Row::atoms>(y)) - ln_xaux_;
   }
   return f[0] * f[0] + f[1] * f[1] + f[2] * f[2];
 }
 
+void LogSystem::jacobian(const SpeciesArray& y, Mat3& jac) const {
+  const Lin sum = total(y);
+  for (int k = 0; k < 3; ++k) jac[0][k] = sum.g[k] / sum.v;
+  log_ratio_gradient(weighted<&Row::o>(y), weighted<&Row::h>(y), jac[1]);
+  const Lin n_c = weighted<&Row::c>(y);
+  if (given_xs_) {
+    log_ratio_gradient(weighted<&Row::sul>(y), n_c, jac[2]);
+  } else {
+    const Lin n = weighted<&Row::atoms>(y);
+    for (int k = 0; k < 3; ++k) jac[2][k] = n_c.g[k] / n_c.v - n.g[k] / n.v;
+  }
+}
+
+double LogSystem::eval(const Vec3& u, Vec3& f, Mat3& jac) const {
+  SpeciesArray y;
+  const double norm2 = residual(u, f, y);
+  jacobian(y, jac);
+  return norm2;
+}
+
 bool solve_from(const LogSystem& sys, Vec3 u, Vec3& root) {
   constexpr int kMaxSteps = 200;
+  // The Jacobian only where a step starts: not at refused trials, nor at the
+  // point that converges.
   Vec3 f;
-  Mat3 jac;
-  double norm2 = sys.eval(u, f, jac);
+  SpeciesArray y;
+  double norm2 = sys.residual(u, f, y);
   for (int step = 0;; ++step) {
     if (norm2 < 1e-26) break;
     if (step == kMaxSteps) return false;
+    Mat3 jac;
+    sys.jacobian(y, jac);
     Vec3 d;
     if (!solve3(jac, {-f[0], -f[1], -f[2]}, d)) return false;
     // Halve the step until the residual drops.
@@ -133,12 +169,12 @@ bool solve_from(const LogSystem& sys, Vec3 u, Vec3& root) {
       if (lambda < 1e-6) return false;
       const Vec3 trial{u[0] + lambda * d[0], u[1] + lambda * d[1], u[2] + lambda * d[2]};
       Vec3 f_trial;
-      Mat3 jac_trial;
-      const double n_trial = sys.eval(trial, f_trial, jac_trial);
+      SpeciesArray y_trial;
+      const double n_trial = sys.residual(trial, f_trial, y_trial);
       if (n_trial < norm2) {
         u = trial;
         f = f_trial;
-        jac = jac_trial;
+        y = y_trial;
         norm2 = n_trial;
         break;
       }

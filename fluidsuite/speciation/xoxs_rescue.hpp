@@ -21,6 +21,10 @@ class LogSystem {
   LogSystem(const Coef& c, bool given_xs, double xo, double xaux);
   // The eight fractions at u.
   SpeciesArray fractions(const Vec3& u) const;
+  // F at u, and the fractions y at u; returns the squared norm of F.
+  double residual(const Vec3& u, Vec3& f, SpeciesArray& y) const;
+  // The exact Jacobian of F at the fractions y of a point.
+  void jacobian(const SpeciesArray& y, Mat3& jac) const;
   // F and its exact Jacobian at u; returns the squared norm of F.
   double eval(const Vec3& u, Vec3& f, Mat3& jac) const;
 
