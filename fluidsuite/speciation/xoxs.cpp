@@ -236,6 +236,8 @@ class Repeats {
 
 inline std::uint64_t bits(double v) { return std::bit_cast<std::uint64_t>(v); }
 
+constexpr int kMax = 101;  // iterations of each loop of the nested scheme
+
 // Alternating Newton iterations: y5 on the first condition at fixed y1, then
 // y1 on the species sum at fixed y5, until y1 settles. Each loop (the two
 // inner ones and the passes) depends on its own state alone; with kShortcut,
@@ -243,8 +245,17 @@ inline std::uint64_t bits(double v) { return std::bit_cast<std::uint64_t>(v); }
 // it ends with the values, the ier and the y3 of the full run.
 template <bool kShortcut>
 void solve_nested(const Coef& c, bool given_xs, double xo, double xaux, double& y5, double& y3,
-                  double& y1, int& ier) {
-  constexpr int kMax = 101;
+                  double& y1, int& ier, Skips* skips) {
+  // Skips whole periods of a loop at iteration n up to its limit.
+  const auto skip = [skips](int loop, int& n, int period, double v) {
+    const int whole = (kMax - n) / period * period;
+    n += whole;
+    if (skips) {
+      ++skips->by_period[loop][period];
+      if (std::isnan(v)) ++skips->nan;
+      skips->iterations += whole;
+    }
+  };
   constexpr double kTol = 1e-7;
   // Inner loops: the state of iteration 0 and every one after it.
   Repeats<1, kMax + 1> inner;
@@ -274,7 +285,7 @@ void solve_nested(const Coef& c, bool given_xs, double xo, double xaux, double& 
       if constexpr (kShortcut) {
         if (!settled && !cycled) {
           if (const int period = inner.period(step, {bits(y5)})) {
-            step += (kMax - step) / period * period;
+            skip(0, step, period, y5);
             cycled = true;
           }
         }
@@ -301,7 +312,7 @@ void solve_nested(const Coef& c, bool given_xs, double xo, double xaux, double& 
       if constexpr (kShortcut) {
         if (!settled && !cycled) {
           if (const int period = inner.period(step, {bits(y1)})) {
-            step += (kMax - step) / period * period;
+            skip(1, step, period, y1);
             cycled = true;
           }
         }
@@ -316,7 +327,7 @@ void solve_nested(const Coef& c, bool given_xs, double xo, double xaux, double& 
     if constexpr (kShortcut) {
       if (!passes_cycled) {
         if (const int period = passes.period(pass, {bits(y5), bits(y1)})) {
-          pass += (kMax - pass) / period * period;
+          skip(2, pass, period, y1);
           passes_cycled = true;  // fewer than a period remain
         }
       }
@@ -366,20 +377,20 @@ Nested nested(Problem& pr, Eval& e, Setup& s, Loops loops) {
 void solvxs(double c_cos, double c_wgs, double c_h2s, double c_so2, double c_ch4, double xo,
             double xs, double& y5, double& y3, double& y1, int& ier, Loops loops) {
   const xoxs::Coef c{c_cos, c_wgs, c_h2s, c_so2, c_ch4};
-  if (loops == Loops::Shortcut) {
-    xoxs::solve_nested<true>(c, true, xo, xs, y5, y3, y1, ier);
+  if (loops.shortcut) {
+    xoxs::solve_nested<true>(c, true, xo, xs, y5, y3, y1, ier, loops.skips);
   } else {
-    xoxs::solve_nested<false>(c, true, xo, xs, y5, y3, y1, ier);
+    xoxs::solve_nested<false>(c, true, xo, xs, y5, y3, y1, ier, nullptr);
   }
 }
 
 void solvxc(double c_cos, double c_wgs, double c_h2s, double c_so2, double c_ch4, double xo,
             double xc, double& y5, double& y3, double& y1, int& ier, Loops loops) {
   const xoxs::Coef c{c_cos, c_wgs, c_h2s, c_so2, c_ch4};
-  if (loops == Loops::Shortcut) {
-    xoxs::solve_nested<true>(c, false, xo, xc, y5, y3, y1, ier);
+  if (loops.shortcut) {
+    xoxs::solve_nested<true>(c, false, xo, xc, y5, y3, y1, ier, loops.skips);
   } else {
-    xoxs::solve_nested<false>(c, false, xo, xc, y5, y3, y1, ier);
+    xoxs::solve_nested<false>(c, false, xo, xc, y5, y3, y1, ier, nullptr);
   }
 }
 

@@ -9,28 +9,44 @@
 // n(S)/(n(S) + n(C)) (code 19) or X(C) = n(C)/N (code 20). Units: P bar, T K.
 #pragma once
 
+#include <array>
+
 #include "fluidsuite/core/state.hpp"
 
 namespace fluidsuite::detail {
 
+// What the shortcut of the nested scheme skipped, for the tests: the loops
+// that ended on a repeated state, by loop (0 the y5 iteration, 1 the y1
+// iteration, 2 the passes) and period; of those, the ones whose repeated
+// state is not-a-number; and the iterations skipped in all.
+struct Skips {
+  std::array<std::array<long, 102>, 3> by_period{};
+  long nan = 0;
+  long iterations = 0;
+};
+
 // How the nested scheme runs its loops: each stopped at the first exact repeat
-// of its state, or each to its limit. Both give the same values, statuses and
-// warnings, bit for bit; the full run is kept to prove it.
-enum class Loops { Shortcut, Full };
+// of its state (shortcut), or each to its limit. Both give the same values,
+// statuses and warnings, bit for bit; the full run is kept to prove it.
+struct Loops {
+  bool shortcut = true;
+  Skips* skips = nullptr;
+};
+inline constexpr Loops kFullLoops{false, nullptr};
 
 // EoS codes 19 (X(S) = n(S)/(n(S)+n(C)) in b.xaux) and 20 (X(C) = n(C)/N in
 // b.xaux): y_sp, phi_sp, lnf[1..2], vmol, lnfo2, lnfs2; Outcome::NoComposition
 // with not-a-number fractions when no composition meets the conditions.
 void xoxsrk(const Conditions& c, const BufferSettings& b, bool given_xs, Eval& e,
-            Loops loops = Loops::Shortcut);
+            Loops loops = {});
 
 // x(H2), x(CO), x(H2O) at X(O) and X(S) (solvxs) or X(O) and X(C) (solvxc) for
 // given coefficients of the species relations; y5 and y1 are start values in.
 // ier 0 on success, 2 when an iteration ran out of steps.
 void solvxs(double c_cos, double c_wgs, double c_h2s, double c_so2, double c_ch4, double xo,
-            double xs, double& y5, double& y3, double& y1, int& ier, Loops loops = Loops::Shortcut);
+            double xs, double& y5, double& y3, double& y1, int& ier, Loops loops = {});
 void solvxc(double c_cos, double c_wgs, double c_h2s, double c_so2, double c_ch4, double xo,
-            double xc, double& y5, double& y3, double& y1, int& ier, Loops loops = Loops::Shortcut);
+            double xc, double& y5, double& y3, double& y1, int& ier, Loops loops = {});
 
 namespace xoxs {
 
@@ -92,7 +108,7 @@ struct Nested {
   int ier = 0;
   bool warned_175 = false;
 };
-Nested nested(Problem& pr, Eval& e, Setup& s, Loops loops = Loops::Shortcut);
+Nested nested(Problem& pr, Eval& e, Setup& s, Loops loops = {});
 
 }  // namespace xoxs
 }  // namespace fluidsuite::detail

@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "common/format.hpp"
 #include "fluidsuite/speciation/xoxs_test_support.hpp"
+#include "fluidsuite/table/dispatch.hpp"
 
 namespace fluidsuite::detail {
 namespace {
@@ -221,6 +226,92 @@ TEST(Xoxsrk, NonConvergenceWarningText) {
   EXPECT_NE(text.find(" **warning kol175** speciation routine XOXSRK did not converge \n"
                       " possibly due to graphite super-saturation. ier = 0 real =      0.18061E-01\n"),
             std::string::npos);
+}
+
+// The shortcut of the nested scheme (each loop ended at the first exact repeat
+// of its state) against every loop run to its limit, on random nodes of both
+// codes over all three sulphur buffers, wide P, T, X(O) and X(S) or X(C):
+// the whole record bit for bit, every notice, the console text and the rows
+// of the result file. The set reaches the not-a-number fixed point and cycles
+// of many periods in each of the three loops.
+TEST(XoxsrkShortcut, RandomNodesGiveTheFullRunBitForBit) {
+  std::mt19937_64 rng(20240528);
+  const auto uniform = [&](double lo, double hi) {
+    return lo + (hi - lo) * (static_cast<double>(rng() >> 11) * 0x1p-53);
+  };
+  constexpr int kNodes = 400;
+  static const common::Layout kRow("(20(G12.6,1X))");
+  Skips skips;
+  std::string console_full, console_short, file_full, file_short;
+  int nan_rows = 0, mismatches = 0;
+  for (int i = 0; i < kNodes; ++i) {
+    const int code = i % 2 ? 20 : 19;
+    const Node n{code, uniform(0.02, 0.9), code == 19 ? uniform(0.02, 0.98) : uniform(0.005, 0.33),
+                 uniform(200, 30000), uniform(500, 1500)};
+    const int buffer = 1 + static_cast<int>(rng() % 3);
+    const double param = buffer == 2 ? uniform(0.8, 1.0) : buffer == 3 ? uniform(-25, 5) : 0;
+    ModelCall full(n, buffer, param), shortcut(n, buffer, param);
+    xoxsrk(full.cond, full.buf, full.given_xs, full.st, kFullLoops);
+    xoxsrk(shortcut.cond, shortcut.buf, shortcut.given_xs, shortcut.st, {true, &skips});
+
+    const auto rows = [&](const ModelCall& r) {
+      std::vector<common::Value> v = {n.p, n.t - sp(273.15f), r.st.lnfo2, xo_fraction(r.st.sp.y_sp)};
+      for (const int s : xoxs::kSpecies) v.push_back(r.st.sp.y_sp[s]);
+      std::string line;
+      kRow.write(line, std::span<const common::Value>(v));
+      return line;
+    };
+    const auto bits_equal = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    const Eval &a = full.st, &b = shortcut.st;
+    const bool same = a.outcome == b.outcome && bits_equal(a.res.vmol, b.res.vmol) &&
+                      bits_equal(a.res.lnf, b.res.lnf) && bits_equal(a.sp.y_sp, b.sp.y_sp) &&
+                      bits_equal(a.sp.phi_sp, b.sp.phi_sp) && bits_equal(a.sp.v_sp, b.sp.v_sp) &&
+                      bits_equal(a.hyb.phi_mrk_pure, b.hyb.phi_mrk_pure) &&
+                      bits_equal(a.hyb.dv_hs_mrk, b.hyb.dv_hs_mrk) && bits_equal(a.lnfo2, b.lnfo2) &&
+                      bits_equal(a.lnfs2, b.lnfs2) && bits_equal(a.volume, b.volume);
+    bool same_notices = full.notices.size() == shortcut.notices.size();
+    for (std::size_t k = 0; same_notices && k < full.notices.size(); ++k) {
+      const Notice &x = full.notices[k], &y = shortcut.notices[k];
+      same_notices = x.code == y.code && x.routine == y.routine && x.text == y.text && x.console == y.console;
+    }
+    if ((!same || !same_notices) && ++mismatches <= 5) {
+      ADD_FAILURE() << "node " << i << ": code " << code << " buffer " << buffer << " " << param
+                    << " X(O) " << n.xo << " xaux " << n.xaux << " " << n.p << " bar " << n.t
+                    << " K: record " << (same ? "same" : "differs") << ", notices "
+                    << (same_notices ? "same" : "differ");
+    }
+    if (a.outcome == Outcome::NoComposition) ++nan_rows;
+    console_full += full.console_text();
+    console_short += shortcut.console_text();
+    file_full += rows(full);
+    file_short += rows(shortcut);
+  }
+  EXPECT_EQ(mismatches, 0);
+  EXPECT_TRUE(console_full == console_short);
+  EXPECT_TRUE(file_full == file_short);
+
+  // What the set covers.
+  std::ostringstream cover;
+  cover << kNodes << " nodes, " << nan_rows << " without a composition; " << skips.nan
+        << " loops ended at the not-a-number fixed point, " << skips.iterations
+        << " iterations skipped\n";
+  const char* const names[] = {"y5 loops", "y1 loops", "passes"};
+  for (int loop = 0; loop < 3; ++loop) {
+    cover << names[loop] << " ended on a repeat, by period:";
+    int periods = 0;
+    for (int period = 1; period < 102; ++period) {
+      if (const long k = skips.by_period[loop][period]) {
+        cover << " " << period << ":" << k;
+        if (period > 1) ++periods;
+      }
+    }
+    cover << "\n";
+    EXPECT_GT(skips.by_period[loop][1], 0) << names[loop];
+    EXPECT_GE(periods, 3) << names[loop] << ": cycles longer than one";
+  }
+  EXPECT_GT(skips.nan, 0);
+  EXPECT_GT(nan_rows, 0);
+  std::printf("%s", cover.str().c_str());
 }
 
 }  // namespace
