@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -98,14 +99,49 @@ class Ticker {
   std::int64_t count_ = 0, stride_ = 1;
 };
 
-// A range of nodes computed by one worker with a fluid of its own.
+// A range of nodes computed by one worker with a fluid of its own. The worker
+// claims its nodes one by one from `range`; a worker without work of its own
+// takes the far half of what is unclaimed (that part then follows this chunk
+// as `tail`), so a chunk that runs long does not keep the others idle.
 struct Chunk {
   Node first;
   Node before;          // the node before `first`, for a model that remembers it
   bool has_before = false;
-  int count = 0;
+  int count = 0;        // nodes of this chunk, less any split off
   std::vector<Result> results;
   bool done = false;
+  std::shared_ptr<Chunk> tail;  // the part split off, handed on right after this one
+
+  // Next node to claim (high half) and end of the chunk (low half).
+  std::atomic<std::uint64_t> range{0};
+  static constexpr std::uint64_t pack(std::uint32_t next, std::uint32_t end) {
+    return (std::uint64_t{next} << 32) | end;
+  }
+  // The next node's place, or -1 when none is left.
+  int claim() {
+    std::uint64_t r = range.load(std::memory_order_relaxed);
+    for (;;) {
+      const std::uint32_t next = static_cast<std::uint32_t>(r >> 32), end = static_cast<std::uint32_t>(r);
+      if (next >= end) return -1;
+      if (range.compare_exchange_weak(r, pack(next + 1, end), std::memory_order_relaxed)) return static_cast<int>(next);
+    }
+  }
+  int unclaimed() const {
+    const std::uint64_t r = range.load(std::memory_order_relaxed);
+    const std::uint32_t next = static_cast<std::uint32_t>(r >> 32), end = static_cast<std::uint32_t>(r);
+    return next < end ? static_cast<int>(end - next) : 0;
+  }
+  // Ends the chunk at the middle of its unclaimed nodes; returns the place
+  // of the first node given up, or -1 when fewer than two are unclaimed.
+  int split() {
+    std::uint64_t r = range.load(std::memory_order_relaxed);
+    for (;;) {
+      const std::uint32_t next = static_cast<std::uint32_t>(r >> 32), end = static_cast<std::uint32_t>(r);
+      if (next >= end || end - next < 2) return -1;
+      const std::uint32_t mid = next + (end - next + 1) / 2;
+      if (range.compare_exchange_weak(r, pack(next, mid), std::memory_order_relaxed)) return static_cast<int>(mid);
+    }
+  }
 };
 
 }  // namespace
@@ -177,10 +213,58 @@ std::int64_t run_grid(const Setup& setup, const Grid& grid, double x, int jobs, 
   // Chunks handed on, kept for their results' storage: a cheap model's
   // chunks are thousands of results, which fresh would be fresh pages.
   std::vector<std::shared_ptr<Chunk>> spare;
+  std::vector<Chunk*> running;  // chunks being computed, at most one a worker
   const std::int64_t probed = taken;
   std::int64_t delivered = probed;
   int chunk_size = 1;
   bool stop = false;
+
+  const auto new_chunk = [&] {
+    if (spare.empty()) return std::make_shared<Chunk>();
+    std::shared_ptr<Chunk> chunk = std::move(spare.back());
+    spare.pop_back();
+    chunk->done = false;
+    chunk->tail.reset();
+    return chunk;
+  };
+  // The next nodes of the grid as a chunk, in the queue.
+  const auto take = [&] {
+    std::shared_ptr<Chunk> chunk = new_chunk();
+    chunk->first = cursor.node();
+    chunk->before = last_taken;
+    chunk->has_before = taken > 0;
+    chunk->count = static_cast<int>(std::min<std::int64_t>(chunk_size, total - taken));
+    for (int k = 0; k < chunk->count; ++k) {
+      last_taken = cursor.node();
+      cursor.next();
+    }
+    taken += chunk->count;
+    chunks.push_back(chunk);
+    return chunk;
+  };
+  // The far half of the unclaimed nodes of the running chunk that has most,
+  // as a chunk of its own after it; none when no chunk has two unclaimed.
+  const auto steal = [&]() -> std::shared_ptr<Chunk> {
+    Chunk* from = nullptr;
+    for (Chunk* c : running) {
+      if (c->unclaimed() >= 2 && (!from || c->unclaimed() > from->unclaimed())) from = c;
+    }
+    if (!from) return nullptr;
+    const int mid = from->split();
+    if (mid < 0) return nullptr;
+    std::shared_ptr<Chunk> piece = new_chunk();
+    Cursor c(grid, from->first);
+    for (int k = 1; k < mid; ++k) c.next();
+    piece->before = c.node();
+    piece->has_before = true;
+    c.next();
+    piece->first = c.node();
+    piece->count = from->count - mid;
+    from->count = mid;
+    piece->tail = std::move(from->tail);
+    from->tail = piece;
+    return piece;
+  };
 
   const auto worker = [&] {
     // A model without history gives each node the same result in any fluid,
@@ -190,26 +274,22 @@ std::int64_t run_grid(const Setup& setup, const Grid& grid, double x, int jobs, 
     if (history == NodeHistory::none) own = std::make_unique<Fluid>(setup);
     std::unique_lock lock(mu);
     for (;;) {
-      work_cv.wait(lock, [&] { return stop || taken >= total || taken - delivered < ahead; });
-      if (stop || taken >= total) return;
+      if (stop) return;
       std::shared_ptr<Chunk> chunk;
-      if (spare.empty()) {
-        chunk = std::make_shared<Chunk>();
+      if (taken < total && taken - delivered < ahead) {
+        chunk = take();
       } else {
-        chunk = std::move(spare.back());
-        spare.pop_back();
-        chunk->done = false;
+        chunk = steal();
+        if (!chunk) {
+          if (taken >= total) return;  // every node is claimed: no chunk will have two unclaimed again
+          work_cv.wait(lock);
+          continue;
+        }
       }
-      chunk->first = cursor.node();
-      chunk->before = last_taken;
-      chunk->has_before = taken > 0;
-      chunk->count = static_cast<int>(std::min<std::int64_t>(chunk_size, total - taken));
-      for (int k = 0; k < chunk->count; ++k) {
-        last_taken = cursor.node();
-        cursor.next();
-      }
-      taken += chunk->count;
-      chunks.push_back(chunk);
+      chunk->range.store(Chunk::pack(0, static_cast<std::uint32_t>(chunk->count)), std::memory_order_relaxed);
+      running.push_back(chunk.get());
+      const int planned = chunk->count;
+      if (static_cast<int>(chunk->results.size()) < planned) chunk->results.resize(planned);
       lock.unlock();
 
       const auto start = Clock::now();
@@ -221,18 +301,21 @@ std::int64_t run_grid(const Setup& setup, const Grid& grid, double x, int jobs, 
           fresh->evaluate(chunk->before.p, chunk->before.t, x);
       }
       Fluid& fluid = own ? *own : *fresh;
-      if (static_cast<int>(chunk->results.size()) < chunk->count) chunk->results.resize(chunk->count);
       Cursor c(grid, chunk->first);
-      for (int k = 0; k < chunk->count; ++k, c.next())
+      int computed = 0;
+      for (int k; (k = chunk->claim()) >= 0; c.next(), ++computed)
         fluid.evaluate(c.node().p, c.node().t, x, chunk->results[k]);
       const auto took = Clock::now() - start;
 
       lock.lock();
+      running.erase(std::find(running.begin(), running.end(), chunk.get()));
       chunk->done = true;
-      if (took < kChunkTime / 2 && chunk_size < kMaxChunk) {
-        chunk_size *= 2;
-      } else if (took > kChunkTime * 4 && chunk_size > 1) {
-        chunk_size /= 2;
+      if (computed == planned) {  // a chunk split is no measure of its size
+        if (took < kChunkTime / 2 && chunk_size < kMaxChunk) {
+          chunk_size *= 2;
+        } else if (took > kChunkTime * 4 && chunk_size > 1) {
+          chunk_size /= 2;
+        }
       }
       done_cv.notify_all();
     }
@@ -278,6 +361,8 @@ std::int64_t run_grid(const Setup& setup, const Grid& grid, double x, int jobs, 
       if (ended) break;
       chunk = std::move(chunks.front());
       chunks.pop_front();
+      // What was split off this chunk comes next.
+      if (chunk->tail) chunks.push_front(std::move(chunk->tail));
     }
     Cursor c(grid, chunk->first);
     for (int k = 0; k < chunk->count && !ended; ++k, c.next()) {

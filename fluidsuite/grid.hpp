@@ -59,7 +59,9 @@ std::int64_t run_grid(Fluid& fluid, const Grid& grid, double x, const Sink& sink
 // calling thread: exactly what one Fluid gives at every node in turn. A model
 // whose nodes depend on every node before (codes 10 and 11) runs in order on
 // the calling thread; one that remembers what the node before it did (code 4)
-// has each worker's fluid go through that node first.
+// has each worker's fluid go through that node first. A worker without work
+// takes over the far half of what is left of the chunk that has most left,
+// so a grid whose cost is uneven across rows keeps every worker busy.
 //
 // Handing a result from one core to another costs about what the cheapest
 // models do, so the first nodes run on the calling thread and measure the

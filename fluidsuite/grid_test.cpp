@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <limits>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "fluidsuite/models.hpp"
@@ -237,16 +239,27 @@ TEST(RunGrid, ParallelRunEndsWhenAsked) {
               }, {}, from),
               5000);
   }
-  int ticks = 0;
-  const Grid slow = make_grid(100, 30000, 100, 500, 1500, 1);  // Haar water: a few seconds of work
-  const auto n = run_grid(
-      fluidsuite::Setup(6), slow, 0.5, 4, [](const Node&, const Result&) { return true; },
-      [&](std::int64_t done) {
-        EXPECT_GE(done, 0);
-        return ++ticks < 2;
-      });
-  EXPECT_LT(n, slow.nodes());
-  EXPECT_EQ(ticks, 2);
+  // The tick ends the run: a sink slower than the tick interval (about a
+  // tenth of a second) has the calling thread tick after every node it hands
+  // on, however fast the workers are, so the second tick comes while most of
+  // the grid is still to be handed on.
+  for (const auto from : {kAlwaysThreads, kThreadsFrom}) {
+    int ticks = 0;
+    const auto n = run_grid(
+        s, g, 0.5, 4,
+        [&](const Node&, const Result&) {
+          if (ticks < 2) std::this_thread::sleep_for(std::chrono::milliseconds(250));
+          return true;
+        },
+        [&](std::int64_t done) {
+          EXPECT_GE(done, 1);
+          return ++ticks < 2;
+        },
+        from);
+    EXPECT_EQ(ticks, 2);
+    EXPECT_GE(n, 1);
+    EXPECT_LT(n, 100);
+  }
 }
 
 }  // namespace
