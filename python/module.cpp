@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <iterator>
 #include <cstdint>
 #include <optional>
@@ -192,8 +193,21 @@ class PyFluid {
     Columns cols(n);
     const Columns::Raw raw = cols.raw();
     const double *pp = p.data(), *tp = t.data(), *xp = x.data();
-    const bool independent = model(setup_.code()).history == NodeHistory::none;
-    const int workers = independent ? std::max(1, std::min<int>(threads, static_cast<int>(std::max<py::ssize_t>(n / 64, 1)))) : 1;
+    // A model that carries every point into the next (codes 10, 11) runs in
+    // order on the call's fluid. One that remembers the point before (code 4:
+    // whether it has reported its composition reset) runs on threads where a
+    // grid would: one composition at points the model computes, each block's
+    // fluid first going through the point before it, the first block on the
+    // call's fluid, which then remembers what the whole call would leave.
+    const NodeHistory history = model(setup_.code()).history;
+    bool grid_like = history == NodeHistory::none;
+    if (history == NodeHistory::previous_node) {
+      grid_like = true;
+      for (py::ssize_t k = 0; k < n && grid_like; ++k)
+        grid_like = pp[k] > 0 && tp[k] > 0 && std::bit_cast<std::uint64_t>(xp[k]) == std::bit_cast<std::uint64_t>(xp[0]);
+    }
+    const int workers =
+        grid_like ? std::max(1, std::min<int>(threads, static_cast<int>(std::max<py::ssize_t>(n / 64, 1)))) : 1;
     // Threads take blocks of points as they come free, so that one slowed by
     // other work on its core holds the rest back by one block at most; the
     // notices are kept per block, in point order.
@@ -217,9 +231,20 @@ class PyFluid {
         std::vector<std::thread> pool;
         for (int w = 0; w < workers; ++w) {
           pool.emplace_back([&] {
-            Fluid fluid(setup_);
-            for (py::ssize_t b; (b = next.fetch_add(1)) < blocks;)
-              run(fluid, b * kBlock, std::min(n, (b + 1) * kBlock), notes[b]);
+            std::optional<Fluid> own;
+            if (history == NodeHistory::none) own.emplace(setup_);
+            for (py::ssize_t b; (b = next.fetch_add(1)) < blocks;) {
+              const py::ssize_t from = b * kBlock, to = std::min(n, from + kBlock);
+              if (own) {
+                run(*own, from, to, notes[b]);
+              } else if (b == 0) {
+                run(fluid_, from, to, notes[b]);
+              } else {
+                Fluid fluid(setup_);
+                fluid.evaluate(pp[from - 1], tp[from - 1], xp[from - 1]);
+                run(fluid, from, to, notes[b]);
+              }
+            }
           });
         }
         for (std::thread& th : pool) th.join();

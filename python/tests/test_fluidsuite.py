@@ -153,6 +153,20 @@ def test_threads_give_the_results_of_one_thread():
         assert_same_frames(one, eight)
 
 
+def test_threads_of_a_model_that_remembers_the_point_before():
+    # Code 4 reports its composition reset once in a fluid's life: on threads
+    # at one composition as on a grid, in order on one thread otherwise.
+    p, t, _ = random_points(5_000, 3)
+    for xs in (np.full(5_000, 0.5), np.full(5_000, 1.0), np.where(np.arange(5_000) % 7 == 0, 1.0, 0.3)):
+        one, eight = fluidsuite.Fluid(4), fluidsuite.Fluid(4)
+        for part in (slice(0, 3_000), slice(3_000, 4_000)):
+            assert_same_frames(quiet(one.evaluate, p[part], t[part], xs[part]),
+                               quiet(eight.evaluate, p[part], t[part], xs[part], threads=8))
+        # What the fluid remembers after the calls.
+        assert_same_frames(quiet(one.evaluate, p[4_000:], t[4_000:], 0.5),
+                           quiet(eight.evaluate, p[4_000:], t[4_000:], 0.5, threads=8))
+
+
 def test_the_gil_is_released_while_computing():
     p, t, x = random_points(200_000, 2)
     done = threading.Event()
