@@ -1,5 +1,9 @@
 #include "fluidcalc/formats.hpp"
 
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <cmath>
 #include <cstdio>
 #include <span>
@@ -49,12 +53,100 @@ void put_json_string(std::string& out, std::string_view s) {
 }
 
 // The node's notices in one text, as the console shows them, without the
-// last line break.
+// last line break: the content of the CSV notices field.
 std::string notice_text(const Result& r) {
   std::string t;
   for (const fluidsuite::Notice& n : r.notices) t += n.text;
   if (!t.empty() && t.back() == '\n') t.pop_back();
   return t;
+}
+
+// Text made from a row's notices, kept while the rows raise the same ones
+// (a grid mostly repeats the range notice of the node before).
+class NoticeCache {
+ public:
+  // The text for r's notices; `make` forms it when they differ from the last.
+  template <class Make>
+  const std::string& text(const Result& r, Make&& make) {
+    bool same = made_ && r.notices.size() == texts_.size();
+    for (std::size_t i = 0; same && i < texts_.size(); ++i) {
+      const fluidsuite::Notice& n = r.notices[i];
+      same = n.text == texts_[i] && n.code == codes_[i] && n.routine == routines_[i];
+    }
+    if (!same) {
+      texts_.clear();
+      codes_.clear();
+      routines_.clear();
+      for (const fluidsuite::Notice& n : r.notices) {
+        texts_.push_back(n.text);
+        codes_.push_back(n.code);
+        routines_.push_back(n.routine);
+      }
+      text_.clear();
+      make(text_);
+      made_ = true;
+    }
+    return text_;
+  }
+
+ private:
+  std::vector<std::string> texts_, routines_;
+  std::vector<int> codes_;
+  std::string text_;
+  bool made_ = false;
+};
+
+// The texts of a row's numbers, each kept with its value: a grid repeats
+// many of them from one node to the next (T along an isobar, x, fractions
+// fixed by the model, NaN columns), and a number's text is its value's.
+class NumberCache {
+ public:
+  // Writes v's text at o; returns the end of it (at most kMaxText chars).
+  static constexpr std::size_t kMaxText = 32;
+  char* put(char* o, std::size_t column, double v, bool json) {
+    Cell& c = cells_[column];
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
+    if (!c.set || c.bits != bits) {
+      scratch_.clear();  // its storage stays
+      put_number(scratch_, v, json);
+      c.len = static_cast<std::uint8_t>(scratch_.size());
+      std::memcpy(c.text, scratch_.data(), scratch_.size());
+      c.bits = bits;
+      c.set = true;
+    }
+    std::memcpy(o, c.text, kMaxText);  // whole cells: one fixed-size copy
+    return o + c.len;
+  }
+
+ private:
+  struct Cell {
+    char text[kMaxText] = {};
+    std::uint64_t bits = 0;
+    bool set = false;
+    std::uint8_t len = 0;
+  };
+  std::array<Cell, 3 + 3 * kSpeciesCount + 3> cells_{};  // the numbers of a row
+  std::string scratch_ = std::string(kMaxText, ' ');
+};
+
+// Text appended at a pointer into storage kept large enough for a row.
+class RowText {
+ public:
+  // Room for `n` more characters after the `used` ones.
+  char* reserve(std::size_t used, std::size_t n) {
+    if (buf_.size() < used + n) buf_.resize(2 * (used + n));
+    return buf_.data() + used;
+  }
+  char* begin() { return buf_.data(); }
+  std::string_view view(const char* end) const { return {buf_.data(), static_cast<std::size_t>(end - buf_.data())}; }
+
+ private:
+  std::string buf_;
+};
+
+inline char* put_text(char* o, std::string_view t) {
+  std::memcpy(o, t.data(), t.size());
+  return o + t.size();
 }
 
 // The values of a row, in the order of result_columns() but for status and notices.
@@ -108,29 +200,32 @@ class CsvWriter final : public RowWriter {
     out_.mark();
   }
   void row(const fluidsuite::Node& n, const Result& r, std::string_view) override {
-    std::string& line = line_;
-    line.clear();
-    int k = 0;
+    const std::string& notes = notices_.text(r, [&](std::string& field) {
+      const std::string text = notice_text(r);
+      if (text.empty()) return;
+      field += '"';
+      for (const char c : text) {
+        if (c == '"') field += '"';
+        field += c;
+      }
+      field += '"';
+    });
+    const std::string_view status = fluidsuite::status_name(r.status);
+    constexpr std::size_t kNumbers = 3 + 3 * kSpeciesCount + 3;
+    char* o = line_.reserve(0, kNumbers * (NumberCache::kMaxText + 1) + status.size() + notes.size() + 8);
+    std::size_t k = 0;
     for_each_value(n, x_, r, [&](double v) {
-      if (k++ > 0) line += ',';
-      put_number(line, v, false);
-      if (k == 3) {
-        line += ',';
-        line += fluidsuite::status_name(r.status);
+      o = numbers_.put(o, k, v, false);
+      *o++ = ',';
+      if (++k == 3) {
+        o = put_text(o, status);
+        *o++ = ',';
       }
     });
-    line += ',';
-    const std::string notes = notice_text(r);
-    if (!notes.empty()) {
-      line += '"';
-      for (const char c : notes) {
-        if (c == '"') line += '"';
-        line += c;
-      }
-      line += '"';
-    }
-    line += "\r\n";
-    out_.write(line);
+    o = put_text(o, notes);
+    *o++ = '\r';
+    *o++ = '\n';
+    out_.write(line_.view(o));
     out_.mark();
   }
   void end() override {}
@@ -138,7 +233,9 @@ class CsvWriter final : public RowWriter {
  private:
   common::Output& out_;
   double x_;
-  std::string line_;
+  RowText line_;
+  NumberCache numbers_;
+  NoticeCache notices_;
 };
 
 class JsonWriter final : public RowWriter {
@@ -176,35 +273,47 @@ class JsonWriter final : public RowWriter {
     out_.mark();
   }
   void row(const fluidsuite::Node& n, const Result& r, std::string_view) override {
-    std::string& t = line_;
-    t.clear();
-    t += rows_++ == 0 ? "\n  {" : ",\n  {";
-    const std::vector<std::string>& cols = result_columns();
+    if (keys_.empty()) {
+      const std::vector<std::string>& cols = result_columns();
+      for (std::size_t k = 0; k + 1 < cols.size(); ++k) {
+        if (k == 3) continue;  // status
+        std::string key = k > 0 ? ", \"" : "\"";
+        key += cols[k];
+        key += "\": ";
+        keys_.push_back(std::move(key));
+      }
+    }
+    const std::string& notes = notices_.text(r, [&](std::string& field) {
+      field += ", \"notices\": [";
+      for (std::size_t i = 0; i < r.notices.size(); ++i) {
+        const fluidsuite::Notice& note = r.notices[i];
+        field += i ? ", {\"code\": " : "{\"code\": ";
+        field += std::to_string(note.code);
+        field += ", \"routine\": ";
+        put_json_string(field, note.routine);
+        field += ", \"text\": ";
+        put_json_string(field, note.text);
+        field += '}';
+      }
+      field += "]}";
+    });
+    std::string status;
+    put_json_string(status, fluidsuite::status_name(r.status));
+    std::size_t room = notes.size() + status.size() + 32;
+    for (const std::string& key : keys_) room += key.size() + NumberCache::kMaxText;
+    char* o = text_.reserve(0, room);
+    o = put_text(o, rows_++ == 0 ? "\n  {" : ",\n  {");
     std::size_t k = 0;
     for_each_value(n, run_.x, r, [&](double v) {
-      if (k > 0) t += ", ";
-      t += '"';
-      t += cols[k + (k >= 3 ? 1 : 0)];
-      t += "\": ";
-      put_number(t, v, true);
+      o = put_text(o, keys_[k]);
+      o = numbers_.put(o, k, v, true);
       if (++k == 3) {
-        t += ", \"status\": ";
-        put_json_string(t, fluidsuite::status_name(r.status));
+        o = put_text(o, ", \"status\": ");
+        o = put_text(o, status);
       }
     });
-    t += ", \"notices\": [";
-    for (std::size_t i = 0; i < r.notices.size(); ++i) {
-      const fluidsuite::Notice& note = r.notices[i];
-      t += i ? ", {\"code\": " : "{\"code\": ";
-      t += std::to_string(note.code);
-      t += ", \"routine\": ";
-      put_json_string(t, note.routine);
-      t += ", \"text\": ";
-      put_json_string(t, note.text);
-      t += '}';
-    }
-    t += "]}";
-    out_.write(t);
+    o = put_text(o, notes);
+    out_.write(text_.view(o));
     out_.mark();
   }
   void end() override {
@@ -215,8 +324,11 @@ class JsonWriter final : public RowWriter {
  private:
   common::Output& out_;
   const RunInfo& run_;
-  std::string line_;
   long long rows_ = 0;
+  std::vector<std::string> keys_;  // ", \"name\": " of each number
+  RowText text_;
+  NumberCache numbers_;
+  NoticeCache notices_;
 };
 
 }  // namespace
