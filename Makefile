@@ -68,11 +68,14 @@ atlas: build
 	PYTHONPATH=$(BUILD)/python /usr/bin/python3 validation/atlas.py
 	cmake --build $(BUILD) -j $(JOBS)
 
+# BENCH_BASE: a fluidcalc to pair the targets against (a build of the release before).
+BENCH_BASE ?=
 bench:
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DFLUIDSUITE_BENCH=ON >/dev/null
 	cmake --build build-bench -j $(JOBS) --target fluidsuite_bench fluidcalc
 	build-bench/bin/fluidsuite_bench
 	bench/grid.sh build-bench/bin/fluidcalc build-bench/bin/fluidsuite_bench
+	bench/targets.sh build-bench/bin/fluidcalc $(BENCH_BASE)
 	-cmake --build build-bench -j $(JOBS) --target _fluidsuite && /usr/bin/python3 bench/python_bench.py --build build-bench
 
 FUZZ_SECONDS ?= 60

@@ -12,7 +12,6 @@
 
 #include "common/format.hpp"
 #include "fluidsuite/speciation/xoxs_test_support.hpp"
-#include "fluidsuite/table/dispatch.hpp"
 
 namespace fluidsuite::detail {
 namespace {
@@ -255,7 +254,8 @@ TEST(XoxsrkShortcut, RandomNodesGiveTheFullRunBitForBit) {
     xoxsrk(shortcut.cond, shortcut.buf, shortcut.given_xs, shortcut.st, {true, &skips});
 
     const auto rows = [&](const ModelCall& r) {
-      std::vector<common::Value> v = {n.p, n.t - sp(273.15f), r.st.lnfo2, xo_fraction(r.st.sp.y_sp)};
+      const Atoms at = atoms(r.st.sp.y_sp);
+      std::vector<common::Value> v = {n.p, n.t - sp(273.15f), r.st.lnfo2, at.n_o / (at.n_o + at.n_h)};
       for (const int s : xoxs::kSpecies) v.push_back(r.st.sp.y_sp[s]);
       std::string line;
       kRow.write(line, std::span<const common::Value>(v));
