@@ -1,0 +1,214 @@
+#include "fluidsuite/batch.hpp"
+
+#include <atomic>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <stdexcept>
+#include <string_view>
+#include <thread>
+#include <unordered_map>
+#include <utility>
+
+#include "fluidsuite/table/models.hpp"
+
+namespace fluidsuite {
+
+namespace {
+
+bool same_notice(const Notice& a, const Notice& b) {
+  return a.code == b.code && a.console == b.console && a.text == b.text && a.routine == b.routine;
+}
+
+// The number of each notice in a list of distinct ones, found by the hash of
+// its text (the list may grow and move its strings).
+class NoticeIndex {
+ public:
+  explicit NoticeIndex(std::vector<Notice>& distinct) : distinct_(distinct) {}
+  std::uint32_t number(const Notice& notice) {
+    const std::size_t h = std::hash<std::string_view>{}(notice.text);
+    for (auto [at, end] = by_hash_.equal_range(h); at != end; ++at)
+      if (same_notice(distinct_[at->second], notice)) return at->second;
+    const auto id = static_cast<std::uint32_t>(distinct_.size());
+    distinct_.push_back(notice);
+    by_hash_.emplace(h, id);
+    return id;
+  }
+
+ private:
+  std::vector<Notice>& distinct_;
+  std::unordered_multimap<std::size_t, std::uint32_t> by_hash_;
+};
+
+// The notices one thread gathered, numbered in the order it met them.
+class Gather {
+ public:
+  Gather() : index_(n_.distinct) {}
+  Gather(const Gather&) = delete;
+  Gather& operator=(const Gather&) = delete;
+  PointNotices& notices() { return n_; }
+
+  void add(std::int64_t k, const std::vector<Notice>& list) {
+    // Mostly the notices of the point before, in the same order.
+    const std::size_t begin = n_.ends.empty() ? 0 : n_.ends.back();
+    const std::size_t previous = n_.ends.size() < 2 ? 0 : n_.ends[n_.ends.size() - 2];
+    for (std::size_t j = 0; j < list.size(); ++j) {
+      const std::size_t before = previous + j;
+      if (before < begin && same_notice(n_.distinct[n_.ids[before]], list[j])) {
+        n_.ids.push_back(n_.ids[before]);
+        continue;
+      }
+      n_.ids.push_back(index_.number(list[j]));
+    }
+    n_.points.push_back(k);
+    n_.ends.push_back(n_.ids.size());
+  }
+
+ private:
+  PointNotices n_;
+  NoticeIndex index_;
+};
+
+// Merges the threads' notices in point order; the distinct notices are
+// numbered anew in the order the points raise them, as one thread would.
+void merge(std::vector<Gather>& parts, PointNotices& out) {
+  struct Cursor {
+    const PointNotices* part;
+    std::size_t j;
+    std::vector<std::int64_t> renumber;  // local id -> merged id, -1 before first seen
+  };
+  std::vector<Cursor> cursors;
+  for (Gather& g : parts) {
+    const PointNotices& p = g.notices();
+    if (!p.points.empty()) cursors.push_back({&p, 0, std::vector<std::int64_t>(p.distinct.size(), -1)});
+  }
+  NoticeIndex index(out.distinct);
+  for (;;) {
+    Cursor* next = nullptr;
+    for (Cursor& c : cursors)
+      if (c.j < c.part->points.size() && (!next || c.part->points[c.j] < next->part->points[next->j])) next = &c;
+    if (!next) break;
+    const PointNotices& p = *next->part;
+    for (std::size_t i = next->j == 0 ? 0 : p.ends[next->j - 1]; i < p.ends[next->j]; ++i) {
+      std::int64_t& id = next->renumber[p.ids[i]];
+      if (id < 0) id = index.number(p.distinct[p.ids[i]]);  // equal notices of two threads are one
+      out.ids.push_back(static_cast<std::uint32_t>(id));
+    }
+    out.points.push_back(p.points[next->j]);
+    out.ends.push_back(out.ids.size());
+    ++next->j;
+  }
+}
+
+void put(const PointArrays& out, std::int64_t k, const Result& r) {
+  if (out.status) out.status[k] = static_cast<std::int8_t>(r.status);
+  if (out.message_code) out.message_code[k] = r.message_code;
+  if (out.notice_count) out.notice_count[k] = static_cast<std::int32_t>(r.notices.size());
+  for (int s = 0; s < kSpeciesCount; ++s) {
+    if (out.y[s]) out.y[s][k] = r.y[s];
+    if (out.ln_f[s]) out.ln_f[s][k] = r.ln_f[s];
+    if (out.phi[s]) out.phi[s][k] = r.phi[s];
+  }
+  if (out.v_cm3_per_mol) out.v_cm3_per_mol[k] = r.v_cm3_per_mol;
+  if (out.ln_fo2) out.ln_fo2[k] = r.ln_fo2;
+  if (out.ln_fs2) out.ln_fs2[k] = r.ln_fs2;
+  if (out.x_o) out.x_o[k] = r.x_o;
+}
+
+std::int64_t broadcast_size(std::span<const double> p, std::span<const double> t, std::span<const double> x) {
+  std::size_t n = 1;
+  for (const std::size_t s : {p.size(), t.size(), x.size()}) {
+    if (s == 1) continue;
+    if (n != 1 && s != n)
+      throw std::invalid_argument("p_bar, t_kelvin and x must each hold n values or one");
+    n = s;
+  }
+  return static_cast<std::int64_t>(n);
+}
+
+double at(std::span<const double> v, std::int64_t k) { return v.size() == 1 ? v[0] : v[k]; }
+
+// Each point's result handed to `each(k, result)`, in order on one thread,
+// or in blocks on `threads` threads; notices gathered as they come.
+template <class Each>
+void run(Fluid& fluid, std::span<const double> p, std::span<const double> t, std::span<const double> x,
+         std::int64_t n, int threads, PointNotices* notices, const Each& each) {
+  if (notices) notices->clear();
+  if (n == 0) return;
+  constexpr std::int64_t kBlock = 64;
+  const bool independent = detail::model_spec(fluid.setup().code()).history == detail::History::None;
+  const std::int64_t blocks = (n + kBlock - 1) / kBlock;
+  const int workers = independent ? static_cast<int>(std::max<std::int64_t>(1, std::min<std::int64_t>(threads, blocks))) : 1;
+
+  const auto span_of = [&](Fluid& f, Gather* g, std::int64_t from, std::int64_t to) {
+    Result r;
+    for (std::int64_t k = from; k < to; ++k) {
+      f.evaluate(at(p, k), at(t, k), at(x, k), r);
+      each(k, r);
+      if (g && !r.notices.empty()) g->add(k, r.notices);
+    }
+  };
+  if (workers == 1) {
+    Gather g;
+    span_of(fluid, notices ? &g : nullptr, 0, n);
+    if (notices) *notices = std::move(g.notices());
+    return;
+  }
+
+  // Threads take blocks of points as they come free, so that one slowed by
+  // other work on its core holds the rest back by one block at most.
+  std::vector<Gather> gathered(notices ? workers : 0);
+  std::atomic<std::int64_t> next{0};
+  std::exception_ptr failure;
+  std::atomic<bool> failed{false};
+  std::mutex failure_mu;
+  {
+    struct Joined {
+      std::vector<std::thread> threads;
+      ~Joined() {
+        for (std::thread& th : threads) th.join();
+      }
+    } pool;
+    pool.threads.reserve(workers);
+    const auto work = [&](int w) {
+      try {
+        Fluid own(fluid.setup());
+        for (std::int64_t b; !failed.load(std::memory_order_relaxed) && (b = next.fetch_add(1)) < blocks;)
+          span_of(own, notices ? &gathered[w] : nullptr, b * kBlock, std::min(n, (b + 1) * kBlock));
+      } catch (...) {
+        std::lock_guard lock(failure_mu);
+        if (!failure) failure = std::current_exception();
+        failed = true;
+      }
+    };
+    try {
+      for (int w = 0; w < workers; ++w) pool.threads.emplace_back(work, w);
+    } catch (...) {
+      failed = true;  // the threads started stop at their next block
+      throw;
+    }
+  }
+  if (failure) std::rethrow_exception(failure);
+  if (notices) merge(gathered, *notices);
+}
+
+}  // namespace
+
+std::int64_t evaluate_points(Fluid& fluid, std::span<const double> p_bar, std::span<const double> t_kelvin,
+                             std::span<const double> x, const PointArrays& out, PointNotices* notices,
+                             int threads) {
+  const std::int64_t n = broadcast_size(p_bar, t_kelvin, x);
+  run(fluid, p_bar, t_kelvin, x, n, threads, notices, [&](std::int64_t k, const Result& r) { put(out, k, r); });
+  return n;
+}
+
+std::vector<Result> evaluate_points(Fluid& fluid, std::span<const double> p_bar, std::span<const double> t_kelvin,
+                                    std::span<const double> x, int threads) {
+  const std::int64_t n = broadcast_size(p_bar, t_kelvin, x);
+  std::vector<Result> results(static_cast<std::size_t>(n));
+  run(fluid, p_bar, t_kelvin, x, n, threads, nullptr,
+      [&](std::int64_t k, const Result& r) { results[static_cast<std::size_t>(k)] = r; });
+  return results;
+}
+
+}  // namespace fluidsuite

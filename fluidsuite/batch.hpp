@@ -1,0 +1,89 @@
+// Many scattered points at once, into arrays the caller owns: one array per
+// quantity (a structure of arrays), written in place, with the notices of
+// the few points that raise any kept apart. A point without notices costs no
+// heap allocation. The Python package and the C interface are built on it.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "fluidsuite/export.h"
+#include "fluidsuite/fluid.hpp"
+#include "fluidsuite/result.hpp"
+#include "fluidsuite/species.hpp"
+
+namespace fluidsuite {
+
+// Where evaluate_points writes: each pointer is an array of n values, point k
+// at [k]; a null pointer leaves that quantity out. The values are those of
+// Result, field by field.
+struct PointArrays {
+  std::int8_t* status = nullptr;         // static_cast<std::int8_t>(Status): 0 ok, 1 not converged,
+                                         // 2 no composition, 3 outside the model, 4 stopped
+  std::int32_t* message_code = nullptr;  // Result::message_code
+  std::int32_t* notice_count = nullptr;  // how many notices the point raised
+  std::array<double*, kSpeciesCount> y{}, ln_f{}, phi{};  // per species: index with Species
+  double* v_cm3_per_mol = nullptr;
+  double* ln_fo2 = nullptr;
+  double* ln_fs2 = nullptr;
+  double* x_o = nullptr;
+};
+
+// The notices of a run of points: each different notice once, and for each
+// point that raised any, in point order, the numbers of its notices in
+// `distinct`. A sweep mostly raises the same few notices at many points.
+struct PointNotices {
+  std::vector<Notice> distinct;      // in the order first raised
+  std::vector<std::int64_t> points;  // the points that raised any, ascending
+  std::vector<std::size_t> ends;     // point points[j] has ids[ends[j-1] .. ends[j]) (from 0 for j = 0)
+  std::vector<std::uint32_t> ids;    // into distinct
+
+  // The notices of point k, as numbers into `distinct` (empty for most points).
+  std::span<const std::uint32_t> of(std::int64_t k) const {
+    const auto at = std::lower_bound(points.begin(), points.end(), k);
+    if (at == points.end() || *at != k) return {};
+    const std::size_t j = static_cast<std::size_t>(at - points.begin());
+    const std::size_t begin = j == 0 ? 0 : ends[j - 1];
+    return {ids.data() + begin, ends[j] - begin};
+  }
+  void clear() {
+    distinct.clear();
+    points.clear();
+    ends.clear();
+    ids.clear();
+  }
+};
+
+// `fluid` at the n points (p_bar[k], t_kelvin[k], x[k]), k = 0..n-1, in
+// order; an input of one value serves every point. The values written equal,
+// bit for bit, those of fluid.evaluate at each point in turn, and the fluid
+// is left as those calls leave it.
+//
+// threads > 1 spreads the points over that many threads (never more than
+// about one per 64 points), each with a fluid of its own made from
+// fluid.setup(), with the same results: a model that keeps nothing from one
+// point to the next gives every point the same result in any fluid. Codes
+// 4, 10 and 11 carry something from point to point and always run on the
+// calling thread, through `fluid` itself.
+//
+// The inputs broadcast as numpy's do: each holds n values or one, and n is 0
+// when one of them is empty. Returns n; std::invalid_argument (nothing
+// written) when the sizes do not fit that rule. `notices` (may be null) is
+// cleared, then filled. Otherwise throws only std::bad_alloc, or
+// std::system_error when a thread cannot be started.
+FLUIDSUITE_API std::int64_t evaluate_points(Fluid& fluid, std::span<const double> p_bar,
+                                            std::span<const double> t_kelvin, std::span<const double> x,
+                                            const PointArrays& out, PointNotices* notices = nullptr,
+                                            int threads = 1);
+
+// The whole Result of each point, for a few points: the same values, notices
+// included, in a vector.
+FLUIDSUITE_API std::vector<Result> evaluate_points(Fluid& fluid, std::span<const double> p_bar,
+                                                   std::span<const double> t_kelvin,
+                                                   std::span<const double> x, int threads = 1);
+
+}  // namespace fluidsuite
