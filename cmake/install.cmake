@@ -1,22 +1,40 @@
-# cmake --install: the library with its public headers, a CMake package
-# (find_package(fluidsuite) gives fluidsuite::fluidsuite), a pkg-config file
-# and the programs.
+# cmake --install: the library with its public headers (C++ and C), the
+# Fortran module's source, a CMake package (find_package(fluidsuite) gives
+# fluidsuite::fluidsuite, and fluidsuite::fortran to a project with Fortran),
+# a pkg-config file and the programs.
+#
+# BUILD_SHARED_LIBS=ON installs libfluidsuite.so (SONAME libfluidsuite.so.MAJOR),
+# otherwise libfluidsuite.a; the package and the pkg-config file describe the
+# one installed.
 include(CMakePackageConfigHelpers)
 
-set_target_properties(common PROPERTIES OUTPUT_NAME fluidsuite_common)
-target_include_directories(common PUBLIC $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
-
-install(TARGETS fluidsuite common EXPORT fluidsuiteTargets
+if(BUILD_SHARED_LIBS)
+  set(fluidsuite_installed fluidsuite_shared)
+  set(FLUIDSUITE_PC_PRIVATE "")
+else()
+  set(fluidsuite_installed fluidsuite_archive)
+  # What a C or Fortran program linking the archive needs besides (a C++
+  # compiler adds the standard library itself).
+  set(FLUIDSUITE_PC_PRIVATE "Libs.private: -lstdc++ -lm -pthread")
+endif()
+install(TARGETS ${fluidsuite_installed} EXPORT fluidsuiteTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
-file(GLOB fluidsuite_public_headers ${PROJECT_SOURCE_DIR}/fluidsuite/*.hpp)
+file(GLOB fluidsuite_public_headers ${PROJECT_SOURCE_DIR}/fluidsuite/*.hpp ${PROJECT_SOURCE_DIR}/fluidsuite/*.h)
 list(FILTER fluidsuite_public_headers EXCLUDE REGEX "_test\\.hpp$")
-install(FILES ${fluidsuite_public_headers} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/fluidsuite)
+install(FILES ${fluidsuite_public_headers} ${PROJECT_BINARY_DIR}/include/fluidsuite/version.h
+              ${PROJECT_SOURCE_DIR}/fluidsuite/fluidsuite.f90
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/fluidsuite)
 
 set(fluidsuite_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/fluidsuite)
 install(EXPORT fluidsuiteTargets NAMESPACE fluidsuite:: DESTINATION ${fluidsuite_cmake_dir})
+set(FLUIDSUITE_SHARED ${BUILD_SHARED_LIBS})
+if(NOT FLUIDSUITE_SHARED)
+  set(FLUIDSUITE_SHARED OFF)
+endif()
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/fluidsuiteConfig.cmake.in
-  ${PROJECT_BINARY_DIR}/fluidsuiteConfig.cmake INSTALL_DESTINATION ${fluidsuite_cmake_dir})
+  ${PROJECT_BINARY_DIR}/fluidsuiteConfig.cmake INSTALL_DESTINATION ${fluidsuite_cmake_dir}
+  PATH_VARS CMAKE_INSTALL_INCLUDEDIR)
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/fluidsuiteConfigVersion.cmake
   COMPATIBILITY SameMajorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/fluidsuiteConfig.cmake

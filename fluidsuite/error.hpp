@@ -4,9 +4,11 @@
 #include <stdexcept>
 #include <string>
 
+#include "fluidsuite/export.h"
+
 namespace fluidsuite {
 
-class Error : public std::runtime_error {
+class FLUIDSUITE_API Error : public std::runtime_error {
  public:
   // `code`: the message catalogue's number where the dialogue has one (173 for
   // an oxygen buffer outside 1..5), otherwise 0.

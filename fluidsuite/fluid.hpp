@@ -5,12 +5,13 @@
 
 #include <memory>
 
+#include "fluidsuite/export.h"
 #include "fluidsuite/result.hpp"
 #include "fluidsuite/setup.hpp"
 
 namespace fluidsuite {
 
-class Fluid {
+class FLUIDSUITE_API Fluid {
  public:
   explicit Fluid(const Setup& setup);
   ~Fluid();

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "fluidsuite/export.h"
 #include "fluidsuite/fluid.hpp"
 
 namespace fluidsuite {
@@ -22,7 +23,7 @@ struct AxisCount {
   int count = 0;
   Fault fault = Fault::none;
 };
-AxisCount axis_count(double min, double max, double step);
+FLUIDSUITE_API AxisCount axis_count(double min, double max, double step);
 
 struct Grid {
   double pmin = 0, dp = 0, tmin = 0, dt = 0;
@@ -31,7 +32,7 @@ struct Grid {
   std::int64_t nodes() const { return static_cast<std::int64_t>(np) * nt; }
 };
 // The grid of pmin..pmax by dp and tmin..tmax by dt, counts as fluidcalc forms them.
-Grid make_grid(double pmin, double pmax, double dp, double tmin, double tmax, double dt);
+FLUIDSUITE_API Grid make_grid(double pmin, double pmax, double dp, double tmin, double tmax, double dt);
 
 // The Celsius zero of fluidcalc's rows, T(C) = T - 273.15, held in single
 // precision as the rows have always been written.
@@ -51,8 +52,8 @@ using Tick = std::function<bool(std::int64_t done)>;
 
 // Evaluates `fluid` at every node in order, with the composition variable x.
 // Returns the number of nodes handed to the sink.
-std::int64_t run_grid(Fluid& fluid, const Grid& grid, double x, const Sink& sink,
-                      const Tick& tick = {});
+FLUIDSUITE_API std::int64_t run_grid(Fluid& fluid, const Grid& grid, double x, const Sink& sink,
+                                     const Tick& tick = {});
 
 // The same grid computed on `jobs` worker threads, each with fluids of its
 // own made from `setup`, the results handed to `sink` in grid order on the
@@ -68,7 +69,8 @@ std::int64_t run_grid(Fluid& fluid, const Grid& grid, double x, const Sink& sink
 // model: below `threads_from` a node the whole grid stays there (0: threads
 // whatever the cost).
 inline constexpr std::chrono::nanoseconds kThreadsFrom{1000};
-std::int64_t run_grid(const Setup& setup, const Grid& grid, double x, int jobs, const Sink& sink,
-                      const Tick& tick = {}, std::chrono::nanoseconds threads_from = kThreadsFrom);
+FLUIDSUITE_API std::int64_t run_grid(const Setup& setup, const Grid& grid, double x, int jobs,
+                                     const Sink& sink, const Tick& tick = {},
+                                     std::chrono::nanoseconds threads_from = kThreadsFrom);
 
 }  // namespace fluidsuite

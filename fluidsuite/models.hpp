@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fluidsuite/export.h"
 #include "fluidsuite/species.hpp"
 
 namespace fluidsuite {
@@ -79,8 +80,8 @@ struct ModelInfo {
 };
 
 // Codes 0 to kLastCode in order.
-std::span<const ModelInfo> models();
+FLUIDSUITE_API std::span<const ModelInfo> models();
 // One code's entry; Error outside 0..kLastCode.
-const ModelInfo& model(int code);
+FLUIDSUITE_API const ModelInfo& model(int code);
 
 }  // namespace fluidsuite

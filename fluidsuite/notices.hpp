@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "fluidsuite/export.h"
+
 namespace fluidsuite {
 
 struct CatalogueEntry {
@@ -18,16 +20,18 @@ struct CatalogueEntry {
 };
 
 // Every numbered notice, by number.
-std::span<const CatalogueEntry> catalogue();
+FLUIDSUITE_API std::span<const CatalogueEntry> catalogue();
 // The entry of `code`, or nullptr for a number the catalogue does not hold.
-const CatalogueEntry* catalogue_entry(int code);
+FLUIDSUITE_API const CatalogueEntry* catalogue_entry(int code);
 
 // The console texts of the catalogue's layouts, exactly as the models write
 // them: a warning (35, 173, 175; any other number in the unspecified
 // warning's layout) and a fatal message (28; any other number in the
 // unspecified error's layout, "**error kolrun**"). `routine` is shown in six
 // columns; the real and whole values are those the layout shows.
-std::string catalogue_warning_text(int code, double real_value, int int_value, std::string_view routine);
-std::string catalogue_error_text(int code, double real_value, int int_value, std::string_view routine);
+FLUIDSUITE_API std::string catalogue_warning_text(int code, double real_value, int int_value,
+                                                  std::string_view routine);
+FLUIDSUITE_API std::string catalogue_error_text(int code, double real_value, int int_value,
+                                                std::string_view routine);
 
 }  // namespace fluidsuite

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fluidsuite/export.h"
 #include "fluidsuite/species.hpp"
 
 namespace fluidsuite {
@@ -18,7 +19,7 @@ enum class Status {
   stopped,         // a fatal condition of the model ended the evaluation
 };
 // "ok", "not converged", "no composition", "outside the model", "stopped".
-std::string_view status_name(Status s);
+FLUIDSUITE_API std::string_view status_name(Status s);
 
 // A warning or message raised by an evaluation.
 struct Notice {

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "fluidsuite/error.hpp"
+#include "fluidsuite/export.h"
 
 namespace fluidsuite {
 
@@ -51,20 +52,20 @@ inline constexpr double kLn10Sulphur = 2.302585093;
 
 // An atomic Fe/S of pyrrhotite the sulphur buffer can take: it takes the log
 // of 1 - 1.9962 r/(r + 1), so r above 0 and at most about 1.0038.
-bool fe_s_accepted(double fe_s);
+FLUIDSUITE_API bool fe_s_accepted(double fe_s);
 // A graphite activity the models can take: above 0 (its logarithm is stored).
-bool graphite_activity_accepted(double activity);
+FLUIDSUITE_API bool graphite_activity_accepted(double activity);
 
 // The code the fluidcalc dialogue runs for a menu answer: codes below 0 run
 // as code 0, as its menu has always taken them; none above kLastCode.
-std::optional<int> menu_code(int answer);
+FLUIDSUITE_API std::optional<int> menu_code(int answer);
 
 // An EoS code 0..23 with its choices, checked when it is made: a setup that
 // cannot be run (code 14, which has no model, or above 23; a buffer outside
 // its menu; a graphite activity of 0 or less; an Fe/S out of range; a choice
 // missing or not used by the code) throws Error with the dialogue's own text
 // where the dialogue has one. Codes below 0 run as code 0, as in the dialogue.
-class Setup {
+class FLUIDSUITE_API Setup {
  public:
   explicit Setup(int code, const Choices& choices = {});
   // A setup from settings already in the models' units, as the fluidcalc

@@ -5,6 +5,8 @@
 #include <span>
 #include <string_view>
 
+#include "fluidsuite/export.h"
+
 namespace fluidsuite {
 
 // Index into the per-species arrays of a Result: r.y[fluidsuite::H2O].
@@ -12,7 +14,7 @@ enum Species : int { H2O, CO2, CO, CH4, H2, H2S, O2, SO2, COS };
 inline constexpr int kSpeciesCount = 9;
 
 // "H2O", "CO2", "CO", "CH4", "H2", "H2S", "O2", "SO2", "COS".
-std::string_view species_name(Species s);
+FLUIDSUITE_API std::string_view species_name(Species s);
 
 // X(O) = n(O)/(n(O) + n(H)) of a fluid of the mole fractions y, in species
 // order; not-a-number (0/0) for a fluid without O or H.

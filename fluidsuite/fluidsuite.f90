@@ -1,0 +1,520 @@
+! The fluidsuite models for Fortran 2008 programs: the module `fluidsuite`
+! over the C interface (fluidsuite.h) through iso_c_binding. The values are
+! those of the C++ library, bit for bit.
+!
+!   use fluidsuite
+!   type(fs_fluid) :: cork
+!   type(fs_point) :: r
+!   integer :: ierr
+!   call fs_fluid_create(cork, 5, ierr)                 ! Holland & Powell CORK
+!   if (ierr /= fs_ok) stop fs_last_error()
+!   call fs_evaluate(cork, 10000d0, 1000d0, 0.3d0, r, ierr)
+!   if (r%status == fs_point_ok) print *, exp(r%ln_f(fs_h2o))
+!   call fs_free(cork)
+!
+! Units: pressure in bar, temperature in K, molar volume in cm3/mol,
+! fugacities in bar as natural logarithms (the Haar water of code 6 refers its
+! ln f to 1 atm). Species index the per-species arrays from 1 (fs_h2o to
+! fs_cos); points and notices count from 1. A call that can fail sets ierr to
+! fs_ok or an fs_error_ code, with the text in fs_last_error(); a point where
+! the model gives no answer is no error: its status says why.
+!
+! Threads: a fluid or setup is used by one thread at a time; threads may each
+! use fluids of their own. Handles are freed with fs_free (they are not freed
+! when they go out of scope, and a copy of a handle is the same fluid).
+!
+! Compile this file with your own Fortran compiler and link libfluidsuite:
+! CMake's find_package(fluidsuite) does both as the target fluidsuite::fortran.
+module fluidsuite
+  use, intrinsic :: iso_c_binding, only: c_char, c_double, c_int, c_int8_t, c_int32_t, c_int64_t, &
+                                         c_ptr, c_null_ptr, c_null_char, c_size_t, c_associated, &
+                                         c_f_pointer, c_loc
+  implicit none
+  private
+
+  ! What a call gives in ierr.
+  integer, parameter, public :: fs_ok = 0, fs_error_setup = 1, fs_error_argument = 2, &
+                                fs_error_memory = 3, fs_error_internal = 4
+  ! The species, indices of the per-species arrays.
+  integer, parameter, public :: fs_h2o = 1, fs_co2 = 2, fs_co = 3, fs_ch4 = 4, fs_h2 = 5, fs_h2s = 6, &
+                                fs_o2 = 7, fs_so2 = 8, fs_cos = 9, fs_species = 9
+  ! What became of a point.
+  integer, parameter, public :: fs_point_ok = 0, fs_point_not_converged = 1, fs_point_no_composition = 2, &
+                                fs_point_outside_model = 3, fs_point_stopped = 4
+
+  ! One point: per species the mole fraction, ln f and phi = f/(y P) (NaN
+  ! where the model does not give them); the molar volume, ln f(O2) and
+  ! ln f(S2) (NaN for models without them) and X(O) = n(O)/(n(O) + n(H)).
+  type, bind(c), public :: fs_point
+    real(c_double) :: y(fs_species), ln_f(fs_species), phi(fs_species)
+    real(c_double) :: v_cm3_per_mol, ln_fo2, ln_fs2, x_o
+    integer(c_int32_t) :: status        ! fs_point_
+    integer(c_int32_t) :: message_code  ! stopped: the number of the stop's message, 0 if none
+    integer(c_int32_t) :: notice_count  ! its notices: fs_notice(fluid, 1, i)
+  end type fs_point
+
+  ! An EoS code and its choices, and a model made from one.
+  type, public :: fs_setup
+    type(c_ptr) :: handle = c_null_ptr
+  end type fs_setup
+  type, public :: fs_fluid
+    type(c_ptr) :: handle = c_null_ptr
+  end type fs_fluid
+
+  public :: fs_setup_create, fs_choice, fs_fluid_create, fs_free, fs_fluid_code
+  public :: fs_evaluate, fs_evaluate_many, fs_notice_count, fs_notice, fs_notice_code
+  public :: fs_last_error, fs_version, fs_species_name, fs_status_name
+  public :: fs_model_count, fs_model_name, fs_model_citation, fs_model_composition, fs_model_species, &
+            fs_model_has_model, fs_model_standard_state_bar, fs_model_recommended
+
+  ! Sets a choice of a setup: whole numbers "buffer", "sulphur_buffer",
+  ! "dependent" (0 or 1); double precision "fo2", "ln_fo2", "offset",
+  ! "graphite_activity", "fe_s", "log_fs2", "xs", "xc"; five of them
+  ! "buffer_equation".
+  interface fs_choice
+    module procedure choice_int, choice_real, choice_reals
+  end interface fs_choice
+  ! A fluid from a setup, or from a code with every choice at its default.
+  interface fs_fluid_create
+    module procedure fluid_from_setup, fluid_from_code
+  end interface fs_fluid_create
+  interface fs_free
+    module procedure free_setup, free_fluid
+  end interface fs_free
+
+  type, bind(c) :: c_arrays
+    type(c_ptr) :: status = c_null_ptr, message_code = c_null_ptr, notice_count = c_null_ptr
+    type(c_ptr) :: y = c_null_ptr, ln_f = c_null_ptr, phi = c_null_ptr
+    type(c_ptr) :: v_cm3_per_mol = c_null_ptr, ln_fo2 = c_null_ptr, ln_fs2 = c_null_ptr, x_o = c_null_ptr
+  end type c_arrays
+
+  interface
+    function c_strlen(s) bind(c, name="strlen") result(n)
+      import :: c_ptr, c_size_t
+      type(c_ptr), value :: s
+      integer(c_size_t) :: n
+    end function c_strlen
+    function c_last_error() bind(c, name="fluidsuite_last_error") result(s)
+      import :: c_ptr
+      type(c_ptr) :: s
+    end function c_last_error
+    function c_version() bind(c, name="fluidsuite_version") result(s)
+      import :: c_ptr
+      type(c_ptr) :: s
+    end function c_version
+    function c_species_name(species) bind(c, name="fluidsuite_species_name") result(s)
+      import :: c_ptr, c_int
+      integer(c_int), value :: species
+      type(c_ptr) :: s
+    end function c_species_name
+    function c_status_name(status) bind(c, name="fluidsuite_status_name") result(s)
+      import :: c_ptr, c_int
+      integer(c_int), value :: status
+      type(c_ptr) :: s
+    end function c_status_name
+    function c_model_count() bind(c, name="fluidsuite_model_count") result(n)
+      import :: c_int
+      integer(c_int) :: n
+    end function c_model_count
+    function c_model_name(code) bind(c, name="fluidsuite_model_name") result(s)
+      import :: c_ptr, c_int
+      integer(c_int), value :: code
+      type(c_ptr) :: s
+    end function c_model_name
+    function c_model_citation(code) bind(c, name="fluidsuite_model_citation") result(s)
+      import :: c_ptr, c_int
+      integer(c_int), value :: code
+      type(c_ptr) :: s
+    end function c_model_citation
+    function c_model_composition(code) bind(c, name="fluidsuite_model_composition") result(s)
+      import :: c_ptr, c_int
+      integer(c_int), value :: code
+      type(c_ptr) :: s
+    end function c_model_composition
+    function c_model_has_model(code) bind(c, name="fluidsuite_model_has_model") result(n)
+      import :: c_int
+      integer(c_int), value :: code
+      integer(c_int) :: n
+    end function c_model_has_model
+    function c_model_species(code, species, size) bind(c, name="fluidsuite_model_species") result(n)
+      import :: c_int
+      integer(c_int), value :: code, size
+      integer(c_int) :: species(*)
+      integer(c_int) :: n
+    end function c_model_species
+    function c_model_standard_state_bar(code, species) bind(c, name="fluidsuite_model_standard_state_bar") result(v)
+      import :: c_int, c_double
+      integer(c_int), value :: code, species
+      real(c_double) :: v
+    end function c_model_standard_state_bar
+    function c_model_recommended(code, species, range) bind(c, name="fluidsuite_model_recommended") result(n)
+      import :: c_int, c_double
+      integer(c_int), value :: code, species
+      real(c_double) :: range(4)
+      integer(c_int) :: n
+    end function c_model_recommended
+    function c_setup_new(code, setup) bind(c, name="fluidsuite_setup_new") result(status)
+      import :: c_int, c_ptr
+      integer(c_int), value :: code
+      type(c_ptr) :: setup
+      integer(c_int) :: status
+    end function c_setup_new
+    function c_setup_int(setup, choice, v) bind(c, name="fluidsuite_setup_int") result(status)
+      import :: c_int, c_ptr, c_char
+      type(c_ptr), value :: setup
+      character(kind=c_char), intent(in) :: choice(*)
+      integer(c_int), value :: v
+      integer(c_int) :: status
+    end function c_setup_int
+    function c_setup_real(setup, choice, v) bind(c, name="fluidsuite_setup_real") result(status)
+      import :: c_int, c_ptr, c_char, c_double
+      type(c_ptr), value :: setup
+      character(kind=c_char), intent(in) :: choice(*)
+      real(c_double), value :: v
+      integer(c_int) :: status
+    end function c_setup_real
+    function c_setup_reals(setup, choice, v, count) bind(c, name="fluidsuite_setup_reals") result(status)
+      import :: c_int, c_ptr, c_char, c_double
+      type(c_ptr), value :: setup
+      character(kind=c_char), intent(in) :: choice(*)
+      real(c_double), intent(in) :: v(*)
+      integer(c_int), value :: count
+      integer(c_int) :: status
+    end function c_setup_reals
+    subroutine c_setup_free(setup) bind(c, name="fluidsuite_setup_free")
+      import :: c_ptr
+      type(c_ptr), value :: setup
+    end subroutine c_setup_free
+    function c_fluid_new(setup, fluid) bind(c, name="fluidsuite_fluid_new") result(status)
+      import :: c_int, c_ptr
+      type(c_ptr), value :: setup
+      type(c_ptr) :: fluid
+      integer(c_int) :: status
+    end function c_fluid_new
+    function c_fluid_new_code(code, fluid) bind(c, name="fluidsuite_fluid_new_code") result(status)
+      import :: c_int, c_ptr
+      integer(c_int), value :: code
+      type(c_ptr) :: fluid
+      integer(c_int) :: status
+    end function c_fluid_new_code
+    subroutine c_fluid_free(fluid) bind(c, name="fluidsuite_fluid_free")
+      import :: c_ptr
+      type(c_ptr), value :: fluid
+    end subroutine c_fluid_free
+    function c_fluid_code(fluid) bind(c, name="fluidsuite_fluid_code") result(code)
+      import :: c_int, c_ptr
+      type(c_ptr), value :: fluid
+      integer(c_int) :: code
+    end function c_fluid_code
+    function c_evaluate(fluid, p, t, x, point) bind(c, name="fluidsuite_evaluate") result(status)
+      import :: c_int, c_ptr, c_double, fs_point
+      type(c_ptr), value :: fluid
+      real(c_double), value :: p, t, x
+      type(fs_point) :: point
+      integer(c_int) :: status
+    end function c_evaluate
+    function c_evaluate_many(fluid, n, p, t, x, threads, out) bind(c, name="fluidsuite_evaluate_many") &
+        result(status)
+      import :: c_int, c_ptr, c_double, c_int64_t, c_arrays
+      type(c_ptr), value :: fluid
+      integer(c_int64_t), value :: n
+      real(c_double), intent(in) :: p(*), t(*), x(*)
+      integer(c_int), value :: threads
+      type(c_arrays), intent(in) :: out
+      integer(c_int) :: status
+    end function c_evaluate_many
+    function c_notice_count(fluid, k) bind(c, name="fluidsuite_notice_count") result(n)
+      import :: c_int, c_ptr, c_int64_t
+      type(c_ptr), value :: fluid
+      integer(c_int64_t), value :: k
+      integer(c_int) :: n
+    end function c_notice_count
+    function c_notice_text(fluid, k, i) bind(c, name="fluidsuite_notice_text") result(s)
+      import :: c_int, c_ptr, c_int64_t
+      type(c_ptr), value :: fluid
+      integer(c_int64_t), value :: k
+      integer(c_int), value :: i
+      type(c_ptr) :: s
+    end function c_notice_text
+    function c_notice_code(fluid, k, i) bind(c, name="fluidsuite_notice_code") result(n)
+      import :: c_int, c_ptr, c_int64_t
+      type(c_ptr), value :: fluid
+      integer(c_int64_t), value :: k
+      integer(c_int), value :: i
+      integer(c_int) :: n
+    end function c_notice_code
+  end interface
+
+contains
+
+  ! A C string of the library as a Fortran string ("" for NULL).
+  function from_c(s) result(text)
+    type(c_ptr), intent(in) :: s
+    character(len=:), allocatable :: text
+    character(kind=c_char), pointer :: chars(:)
+    integer :: n, i
+    if (.not. c_associated(s)) then
+      text = ""
+      return
+    end if
+    n = int(c_strlen(s))
+    call c_f_pointer(s, chars, [n])
+    allocate (character(len=n) :: text)
+    do i = 1, n
+      text(i:i) = chars(i)
+    end do
+  end function from_c
+
+  function to_c(text) result(chars)
+    character(len=*), intent(in) :: text
+    character(kind=c_char, len=len_trim(text) + 1) :: chars
+    chars = trim(text)//c_null_char
+  end function to_c
+
+  ! The text of the last call on this thread that failed.
+  function fs_last_error() result(text)
+    character(len=:), allocatable :: text
+    text = from_c(c_last_error())
+  end function fs_last_error
+
+  ! The library's version, "MAJOR.MINOR.PATCH".
+  function fs_version() result(text)
+    character(len=:), allocatable :: text
+    text = from_c(c_version())
+  end function fs_version
+
+  ! "H2O" for fs_h2o, ...; "" outside 1..fs_species.
+  function fs_species_name(species) result(text)
+    integer, intent(in) :: species
+    character(len=:), allocatable :: text
+    text = from_c(c_species_name(int(species - 1, c_int)))
+  end function fs_species_name
+
+  ! "ok", "not converged", "no composition", "outside the model", "stopped".
+  function fs_status_name(status) result(text)
+    integer, intent(in) :: status
+    character(len=:), allocatable :: text
+    text = from_c(c_status_name(int(status, c_int)))
+  end function fs_status_name
+
+  ! The models table: codes 0 to fs_model_count() - 1; "" (or -1) outside.
+  integer function fs_model_count()
+    fs_model_count = int(c_model_count())
+  end function fs_model_count
+
+  function fs_model_name(code) result(text)
+    integer, intent(in) :: code
+    character(len=:), allocatable :: text
+    text = from_c(c_model_name(int(code, c_int)))
+  end function fs_model_name
+
+  function fs_model_citation(code) result(text)
+    integer, intent(in) :: code
+    character(len=:), allocatable :: text
+    text = from_c(c_model_citation(int(code, c_int)))
+  end function fs_model_citation
+
+  ! "X(CO2)", "X(O)", "X(H2)", or "" for none (pass 1 as x).
+  function fs_model_composition(code) result(text)
+    integer, intent(in) :: code
+    character(len=:), allocatable :: text
+    text = from_c(c_model_composition(int(code, c_int)))
+  end function fs_model_composition
+
+  ! 0 for code 14, which has no model.
+  integer function fs_model_has_model(code)
+    integer, intent(in) :: code
+    fs_model_has_model = int(c_model_has_model(int(code, c_int)))
+  end function fs_model_has_model
+
+  ! The species of fluidcalc's rows (fs_h2o, ...) into species(1:n), n their
+  ! number (at most size(species) are written).
+  subroutine fs_model_species(code, species, n)
+    integer, intent(in) :: code
+    integer, intent(out) :: species(:)
+    integer, intent(out) :: n
+    integer(c_int) :: got(12)
+    integer :: k
+    n = int(c_model_species(int(code, c_int), got, 12_c_int))
+    species = 0
+    do k = 1, min(n, size(species), 12)
+      species(k) = int(got(k)) + 1
+    end do
+  end subroutine fs_model_species
+
+  ! The pressure in bar ln f of the species refers to.
+  real(c_double) function fs_model_standard_state_bar(code, species)
+    integer, intent(in) :: code, species
+    fs_model_standard_state_bar = c_model_standard_state_bar(int(code, c_int), int(species - 1, c_int))
+  end function fs_model_standard_state_bar
+
+  ! The recommended range of an end member: found, and range = (p_min_bar,
+  ! p_max_bar, t_min_kelvin, t_max_kelvin).
+  subroutine fs_model_recommended(code, species, range, found)
+    integer, intent(in) :: code, species
+    real(c_double), intent(out) :: range(4)
+    logical, intent(out) :: found
+    range = 0
+    found = c_model_recommended(int(code, c_int), int(species - 1, c_int), range) == 1
+  end subroutine fs_model_recommended
+
+  ! A setup of the code with every choice at the dialogue's default.
+  subroutine fs_setup_create(setup, code, ierr)
+    type(fs_setup), intent(inout) :: setup
+    integer, intent(in) :: code
+    integer, intent(out) :: ierr
+    ierr = int(c_setup_new(int(code, c_int), setup%handle))
+  end subroutine fs_setup_create
+
+  subroutine choice_int(setup, choice, v, ierr)
+    type(fs_setup), intent(in) :: setup
+    character(len=*), intent(in) :: choice
+    integer, intent(in) :: v
+    integer, intent(out) :: ierr
+    ierr = int(c_setup_int(setup%handle, to_c(choice), int(v, c_int)))
+  end subroutine choice_int
+
+  subroutine choice_real(setup, choice, v, ierr)
+    type(fs_setup), intent(in) :: setup
+    character(len=*), intent(in) :: choice
+    real(c_double), intent(in) :: v
+    integer, intent(out) :: ierr
+    ierr = int(c_setup_real(setup%handle, to_c(choice), v))
+  end subroutine choice_real
+
+  subroutine choice_reals(setup, choice, v, ierr)
+    type(fs_setup), intent(in) :: setup
+    character(len=*), intent(in) :: choice
+    real(c_double), intent(in) :: v(:)
+    integer, intent(out) :: ierr
+    ierr = int(c_setup_reals(setup%handle, to_c(choice), v, int(size(v), c_int)))
+  end subroutine choice_reals
+
+  ! fs_error_setup, with the dialogue's own text, when the setup cannot run.
+  subroutine fluid_from_setup(fluid, setup, ierr)
+    type(fs_fluid), intent(inout) :: fluid
+    type(fs_setup), intent(in) :: setup
+    integer, intent(out) :: ierr
+    ierr = int(c_fluid_new(setup%handle, fluid%handle))
+  end subroutine fluid_from_setup
+
+  subroutine fluid_from_code(fluid, code, ierr)
+    type(fs_fluid), intent(inout) :: fluid
+    integer, intent(in) :: code
+    integer, intent(out) :: ierr
+    ierr = int(c_fluid_new_code(int(code, c_int), fluid%handle))
+  end subroutine fluid_from_code
+
+  subroutine free_setup(setup)
+    type(fs_setup), intent(inout) :: setup
+    call c_setup_free(setup%handle)
+    setup%handle = c_null_ptr
+  end subroutine free_setup
+
+  subroutine free_fluid(fluid)
+    type(fs_fluid), intent(inout) :: fluid
+    call c_fluid_free(fluid%handle)
+    fluid%handle = c_null_ptr
+  end subroutine free_fluid
+
+  ! The code the fluid runs; -1 for none.
+  integer function fs_fluid_code(fluid)
+    type(fs_fluid), intent(in) :: fluid
+    fs_fluid_code = int(c_fluid_code(fluid%handle))
+  end function fs_fluid_code
+
+  ! The model at p (bar), t (K) and x, the code's composition variable
+  ! (X(CO2), X(O) or X(H2); 1 for codes 4, 7, 8 and 9). Successive calls give
+  ! what successive nodes of a fluidcalc grid give.
+  subroutine fs_evaluate(fluid, p, t, x, point, ierr)
+    type(fs_fluid), intent(in) :: fluid
+    real(c_double), intent(in) :: p, t, x
+    type(fs_point), intent(out) :: point
+    integer, intent(out) :: ierr
+    ierr = int(c_evaluate(fluid%handle, p, t, x, point))
+  end subroutine fs_evaluate
+
+  ! The points (p(k), t(k), x(k)) in order, bit for bit what fs_evaluate
+  ! gives at each in turn; threads > 1 spreads them over that many threads
+  ! with the same results. The per-species arrays are (n, fs_species),
+  ! species s of point k at (k, s); leave out what you do not need.
+  subroutine fs_evaluate_many(fluid, p, t, x, status, ierr, ln_f, y, phi, v_cm3_per_mol, ln_fo2, ln_fs2, &
+                              x_o, message_code, notice_count, threads)
+    type(fs_fluid), intent(in) :: fluid
+    real(c_double), intent(in) :: p(:), t(:), x(:)
+    integer(c_int8_t), intent(out), target, contiguous :: status(:)
+    integer, intent(out) :: ierr
+    real(c_double), intent(out), target, contiguous, optional :: ln_f(:, :), y(:, :), phi(:, :)
+    real(c_double), intent(out), target, contiguous, optional :: v_cm3_per_mol(:), ln_fo2(:), ln_fs2(:), x_o(:)
+    integer(c_int32_t), intent(out), target, contiguous, optional :: message_code(:), notice_count(:)
+    integer, intent(in), optional :: threads
+    type(c_arrays) :: out
+    integer :: n, nthreads
+    n = size(p)
+    ierr = fs_error_argument
+    if (size(t) /= n .or. size(x) /= n .or. size(status) /= n) return
+    out%status = c_loc(status)
+    if (present(ln_f)) then
+      if (size(ln_f, 1) /= n .or. size(ln_f, 2) /= fs_species) return
+      out%ln_f = c_loc(ln_f)
+    end if
+    if (present(y)) then
+      if (size(y, 1) /= n .or. size(y, 2) /= fs_species) return
+      out%y = c_loc(y)
+    end if
+    if (present(phi)) then
+      if (size(phi, 1) /= n .or. size(phi, 2) /= fs_species) return
+      out%phi = c_loc(phi)
+    end if
+    if (present(v_cm3_per_mol)) then
+      if (size(v_cm3_per_mol) /= n) return
+      out%v_cm3_per_mol = c_loc(v_cm3_per_mol)
+    end if
+    if (present(ln_fo2)) then
+      if (size(ln_fo2) /= n) return
+      out%ln_fo2 = c_loc(ln_fo2)
+    end if
+    if (present(ln_fs2)) then
+      if (size(ln_fs2) /= n) return
+      out%ln_fs2 = c_loc(ln_fs2)
+    end if
+    if (present(x_o)) then
+      if (size(x_o) /= n) return
+      out%x_o = c_loc(x_o)
+    end if
+    if (present(message_code)) then
+      if (size(message_code) /= n) return
+      out%message_code = c_loc(message_code)
+    end if
+    if (present(notice_count)) then
+      if (size(notice_count) /= n) return
+      out%notice_count = c_loc(notice_count)
+    end if
+    nthreads = 1
+    if (present(threads)) nthreads = threads
+    ierr = int(c_evaluate_many(fluid%handle, int(n, c_int64_t), p, t, x, int(nthreads, c_int), out))
+  end subroutine fs_evaluate_many
+
+  ! The notices of point k (from 1; 1 after fs_evaluate) of the fluid's last
+  ! evaluation: their number, and each (i from 1) as the fluidcalc console
+  ! prints it, line breaks included, with its catalogue number.
+  integer function fs_notice_count(fluid, k)
+    type(fs_fluid), intent(in) :: fluid
+    integer, intent(in) :: k
+    fs_notice_count = int(c_notice_count(fluid%handle, int(k - 1, c_int64_t)))
+  end function fs_notice_count
+
+  function fs_notice(fluid, k, i) result(text)
+    type(fs_fluid), intent(in) :: fluid
+    integer, intent(in) :: k, i
+    character(len=:), allocatable :: text
+    text = from_c(c_notice_text(fluid%handle, int(k - 1, c_int64_t), int(i - 1, c_int)))
+  end function fs_notice
+
+  integer function fs_notice_code(fluid, k, i)
+    type(fs_fluid), intent(in) :: fluid
+    integer, intent(in) :: k, i
+    fs_notice_code = int(c_notice_code(fluid%handle, int(k - 1, c_int64_t), int(i - 1, c_int)))
+  end function fs_notice_code
+
+end module fluidsuite
