@@ -2,6 +2,8 @@
 // on a closed pipe, and SIGINT/SIGTERM during a long phase.
 #pragma once
 
+#include <iosfwd>
+
 namespace common {
 
 // Call first in main, before any file is opened: a closed standard
@@ -11,6 +13,11 @@ namespace common {
 // output, or error) and a line break to standard error, or to standard output
 // when standard error is the closed one; returns 1 then, else 0.
 int check_standard_streams();
+
+// The programs whose classic dialogue takes no arguments: true when the
+// only argument is --version, and "NAME VERSION" has then been written to
+// `out`. Any other arguments are left alone, as they always were.
+bool print_version(int argc, const char* const* argv, const char* name, std::ostream& out);
 
 // A console on a closed pipe then fails its write with EPIPE, a refused
 // console like any other, instead of killing the process without a word.

@@ -8,8 +8,11 @@
 
 #include <cerrno>
 #include <csignal>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "fluidsuite/version.h"
 
 namespace common {
 namespace {
@@ -141,3 +144,22 @@ TEST(Interrupts, BlockingReadGoesOnAfterTheSignal) {
 
 }  // namespace
 }  // namespace common
+
+// --version alone is the version line; anything else is the dialogue's, as
+// it always was.
+TEST(Version, OnlyTheOneArgument) {
+  struct Case {
+    std::vector<const char*> argv;
+    bool printed;
+  };
+  const Case cases[] = {{{"ubcconv", "--version"}, true},
+                        {{"ubcconv"}, false},
+                        {{"ubcconv", "--version", "x"}, false},
+                        {{"ubcconv", "--versions"}, false},
+                        {{"ubcconv", "-v"}, false}};
+  for (const Case& c : cases) {
+    std::ostringstream out;
+    EXPECT_EQ(common::print_version(static_cast<int>(c.argv.size()), c.argv.data(), "ubcconv", out), c.printed);
+    EXPECT_EQ(out.str(), c.printed ? "ubcconv " FLUIDSUITE_VERSION_STRING "\n" : "");
+  }
+}

@@ -81,6 +81,10 @@ Options parse_args(std::span<const std::string> args) {
       no_value();
       o.mode = Options::Mode::Help;
       return o;
+    } else if (flag == "--version") {
+      no_value();
+      o.mode = Options::Mode::Version;
+      return o;
     } else if (flag == "--list-models") {
       no_value();
       o.mode = Options::Mode::ListModels;
@@ -183,7 +187,7 @@ Options parse_args(std::span<const std::string> args) {
 
 std::string usage_line() {
   return "usage: fluidcalc [--code N --p MIN:MAX:STEP --t MIN:MAX:STEP [--x X] [choices] | --answers FILE]"
-         " [--format zizeriza|csv|json] [-o FILE] [--jobs N] [--quiet] | --list-models | --help";
+         " [--format zizeriza|csv|json] [-o FILE] [--jobs N] [--quiet] | --list-models | --help | --version";
 }
 
 std::string help_text() {
@@ -229,6 +233,7 @@ Other:
                            without showing the prompts
   --list-models            the table of EoS codes
   --help                   this text
+  --version                the version of fluidcalc (that of the fluidsuite library)
 
 Exit status: 0 done, 1 a fatal stop or lost output, 2 a bad command line,
 130 or 143 interrupted (SIGINT, SIGTERM).

@@ -17,7 +17,7 @@ struct AxisRange {
 };
 
 struct Options {
-  enum class Mode { Dialogue, Answers, Flags, ListModels, Help };
+  enum class Mode { Dialogue, Answers, Flags, ListModels, Help, Version };
   Mode mode = Mode::Dialogue;
   std::string answers;  // --answers FILE
   std::optional<int> code;

@@ -12,6 +12,7 @@
 #include "common/format.hpp"
 #include "fluidcalc/fluidcalc.hpp"
 #include "fluidcalc/formats.hpp"
+#include "fluidsuite/version.h"
 
 namespace fluidcalc {
 namespace {
@@ -121,8 +122,13 @@ TEST(CommandLine, HelpAndModelList) {
   for (const char* flag : {"--code", "--buffer", "--fo2", "--buffer-equation", "--offset", "--dependent",
                            "--graphite-activity", "--sulphur-buffer", "--fe-s", "--log-fs2", "--xs", "--xc",
                            "--p", "--t", "--x", "--format", "-o FILE", "--jobs", "--quiet", "--list-models",
-                           "--answers", "--help"})
+                           "--answers", "--help", "--version"})
     EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
+  // The suite's one version, whatever else the command line holds after it.
+  const Ran version = run({"--version", "--code", "99"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "fluidcalc " FLUIDSUITE_VERSION_STRING "\n");
+  EXPECT_EQ(run({"--version=1"}).status, 2);
   const Ran list = run({"--list-models"});
   EXPECT_EQ(list.status, 0);
   EXPECT_NE(list.out.find(" 12  X(O)   X(O)-f(S2) GCOHS-fluid hybrid-EoS Quorvell & Tovald 1993  "

@@ -14,6 +14,7 @@
 #include "fluidsuite/fluid.hpp"
 #include "fluidsuite/models.hpp"
 #include "fluidsuite/notices.hpp"
+#include "fluidsuite/version.h"
 
 #include "fluidcalc/cli.hpp"
 #include "fluidcalc/formats.hpp"
@@ -264,6 +265,11 @@ int run_fluidcalc(std::span<const std::string> args, std::istream& in, std::ostr
   }
   if (o.mode == Options::Mode::Help) {
     out << help_text();
+    return out ? 0 : 1;
+  }
+  if (o.mode == Options::Mode::Version) {
+    out << "fluidcalc " FLUIDSUITE_VERSION_STRING "\n";
+    out.flush();
     return out ? 0 : 1;
   }
   if (o.mode == Options::Mode::ListModels) {
