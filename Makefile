@@ -17,7 +17,7 @@ SCRATCH ?= scratch/run
 # The programs make run builds; the tests and the Python package are not among them.
 PROGRAMS ?= fluidcalc fluidplot ubcconv transconv
 
-.PHONY: all build programs configure gnuplot python-deps run test test-release test-sanitize test-tsan atlas bench fuzz clean
+.PHONY: all build programs configure gnuplot python-deps fortran-deps run test test-release test-sanitize test-tsan atlas bench fuzz clean
 
 all: build
 
@@ -27,10 +27,13 @@ gnuplot:
 python-deps:
 	@bash scripts/install-python.sh || echo "warning: the Python package cannot be built without Debian's pybind11, numpy and pandas"
 
+fortran-deps:
+	@bash scripts/install-fortran.sh || echo "warning: gfortran is missing; the Fortran module is not tested"
+
 configure:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 
-build: gnuplot python-deps
+build: gnuplot python-deps fortran-deps
 	@$(MAKE) --no-print-directory configure
 	cmake --build $(BUILD) -j $(JOBS)
 
@@ -50,9 +53,11 @@ test: test-release test-sanitize test-tsan
 test-release: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The sanitizer build installs the shared library (the release build the
+# static one), so the consumer tests see both kinds.
 test-sanitize:
-	@bash scripts/install-gnuplot.sh || echo "warning: gnuplot is missing; fluidplot will write zizeriza.gp but cannot draw it"
-	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DFLUIDSUITE_SANITIZE=ON >/dev/null
+	@$(MAKE) --no-print-directory gnuplot fortran-deps
+	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DFLUIDSUITE_SANITIZE=ON -DBUILD_SHARED_LIBS=ON >/dev/null
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	cd $(SAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 

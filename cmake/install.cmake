@@ -11,11 +11,13 @@ include(CMakePackageConfigHelpers)
 if(BUILD_SHARED_LIBS)
   set(fluidsuite_installed fluidsuite_shared)
   set(FLUIDSUITE_PC_PRIVATE "")
+  set(FLUIDSUITE_PC_C_LIBS "")
 else()
   set(fluidsuite_installed fluidsuite_archive)
-  # What a C or Fortran program linking the archive needs besides (a C++
-  # compiler adds the standard library itself).
+  # What a program linking the archive needs besides: a C++ compiler adds
+  # the standard library itself, a C or Fortran compiler does not.
   set(FLUIDSUITE_PC_PRIVATE "Libs.private: -lstdc++ -lm -pthread")
+  set(FLUIDSUITE_PC_C_LIBS "-lstdc++ -lm -pthread")
 endif()
 install(TARGETS ${fluidsuite_installed} EXPORT fluidsuiteTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
@@ -43,8 +45,12 @@ install(FILES ${PROJECT_BINARY_DIR}/fluidsuiteConfig.cmake
 # Relocatable: the prefix is found from where the file lies.
 file(RELATIVE_PATH FLUIDSUITE_PC_TO_PREFIX "/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/")
 string(REGEX REPLACE "/$" "" FLUIDSUITE_PC_TO_PREFIX "${FLUIDSUITE_PC_TO_PREFIX}")
+# fluidsuite.pc for C++ programs; fluidsuite-c.pc for C and Fortran ones,
+# whose compilers take no -std=c++20.
 configure_file(${CMAKE_CURRENT_LIST_DIR}/fluidsuite.pc.in ${PROJECT_BINARY_DIR}/fluidsuite.pc @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/fluidsuite.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/fluidsuite-c.pc.in ${PROJECT_BINARY_DIR}/fluidsuite-c.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/fluidsuite.pc ${PROJECT_BINARY_DIR}/fluidsuite-c.pc
+        DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
 foreach(program fluidcalc ubcconv transconv fluidplot)
   if(TARGET ${program})
