@@ -6,16 +6,12 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
-#include <bit>
-#include <iterator>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -25,8 +21,6 @@ namespace py = pybind11;
 using namespace fluidsuite;
 
 namespace {
-
-using Array = py::array_t<double, py::array::c_style | py::array::forcecast>;
 
 // A notice as a Python user reads it: without the blank lines and blanks
 // around it.
@@ -63,8 +57,9 @@ Choices choices_of(const py::dict& d) {
   return c;
 }
 
-// The values of many results, filled in place: one float row per point in
-// the order of kFloatColumns, the status and the message number.
+// The values of many points, one row of n values per column in the order of
+// kFloatColumns (the frame's float block as pandas keeps it: each column
+// contiguous), and the status of each point.
 constexpr const char* kFloatColumns[] = {
     "p_bar", "t_kelvin", "x",
     "y_H2O", "y_CO2", "y_CO", "y_CH4", "y_H2", "y_H2S", "y_O2", "y_SO2", "y_COS",
@@ -72,53 +67,51 @@ constexpr const char* kFloatColumns[] = {
     "phi_H2O", "phi_CO2", "phi_CO", "phi_CH4", "phi_H2", "phi_H2S", "phi_O2", "phi_SO2", "phi_COS",
     "v_cm3_per_mol", "ln_fo2", "x_o"};
 constexpr py::ssize_t kWidth = std::size(kFloatColumns);
+constexpr int kY = 3, kLnF = kY + kSpeciesCount, kPhi = kLnF + kSpeciesCount, kVolume = kPhi + kSpeciesCount;
 
-struct Columns {
-  explicit Columns(py::ssize_t n) : values({n, kWidth}), status(n), message_code(n) {}
-  py::array_t<double> values;
-  py::array_t<std::int8_t> status;
-  py::array_t<std::int32_t> message_code;
-  // Raw pointers for the threads, taken with the GIL held.
-  struct Raw {
-    double* values;
-    std::int8_t* status;
-    std::int32_t* message_code;
-    void put(py::ssize_t k, double p, double t, double x, const Result& r) const {
-      double* v = values + k * kWidth;
-      v[0] = p;
-      v[1] = t;
-      v[2] = x;
-      std::copy(r.y.begin(), r.y.end(), v + 3);
-      std::copy(r.ln_f.begin(), r.ln_f.end(), v + 3 + kSpeciesCount);
-      std::copy(r.phi.begin(), r.phi.end(), v + 3 + 2 * kSpeciesCount);
-      v[3 + 3 * kSpeciesCount] = r.v_cm3_per_mol;
-      v[4 + 3 * kSpeciesCount] = r.ln_fo2;
-      v[5 + 3 * kSpeciesCount] = r.x_o;
-      status[k] = static_cast<std::int8_t>(r.status);
-      message_code[k] = r.message_code;
-    }
-  };
-  Raw raw() { return {values.mutable_data(), status.mutable_data(), message_code.mutable_data()}; }
-  py::dict dict() const {
-    py::dict d;
-    d["values"] = values;
-    d["status"] = status;
-    d["message_code"] = message_code;
-    return d;
+// Where the library writes the columns of `values` (kWidth x n) and `status`.
+PointArrays arrays_of(double* values, std::int8_t* status, py::ssize_t n) {
+  PointArrays a;
+  a.status = status;
+  for (int s = 0; s < kSpeciesCount; ++s) {
+    a.y[s] = values + (kY + s) * n;
+    a.ln_f[s] = values + (kLnF + s) * n;
+    a.phi[s] = values + (kPhi + s) * n;
   }
-};
+  a.v_cm3_per_mol = values + kVolume * n;
+  a.ln_fo2 = values + (kVolume + 1) * n;
+  a.x_o = values + (kVolume + 2) * n;
+  return a;
+}
 
-// The notices of a run of points, gathered without the GIL: each distinct
-// text once, and for each point that raised any (in point order) the numbers
-// of its texts. A sweep may raise the same notice at most of its points.
+// One result into column k of the arrays, with its coordinates.
+void put(double* values, std::int8_t* status, py::ssize_t n, py::ssize_t k, double p, double t, double x,
+         const Result& r) {
+  values[k] = p;
+  values[n + k] = t;
+  values[2 * n + k] = x;
+  for (int s = 0; s < kSpeciesCount; ++s) {
+    values[(kY + s) * n + k] = r.y[s];
+    values[(kLnF + s) * n + k] = r.ln_f[s];
+    values[(kPhi + s) * n + k] = r.phi[s];
+  }
+  values[kVolume * n + k] = r.v_cm3_per_mol;
+  values[(kVolume + 1) * n + k] = r.ln_fo2;
+  values[(kVolume + 2) * n + k] = r.x_o;
+  status[k] = static_cast<std::int8_t>(r.status);
+}
+
+// The notices of a grid's nodes, gathered without the GIL as the nodes come
+// in order: each distinct text once, and for each node that raised any the
+// numbers of its texts (the layout of PointNotices).
 struct Notes {
   std::vector<std::string> texts;
   std::unordered_map<std::string, std::uint32_t> number;
-  std::vector<py::ssize_t> points;
+  std::vector<std::int64_t> points;
   std::vector<std::size_t> ends;  // of each point's numbers in ids
   std::vector<std::uint32_t> ids;
 
-  void add(py::ssize_t k, const std::vector<Notice>& notices) {
+  void add(std::int64_t k, const std::vector<Notice>& notices) {
     // Mostly the notices of the point before, in the same order.
     const std::size_t begin = ends.empty() ? 0 : ends.back();
     const std::size_t previous = ends.size() < 2 ? 0 : ends[ends.size() - 2];
@@ -138,47 +131,50 @@ struct Notes {
   }
 };
 
-// d["notices"]: one list of notice texts for each point, as a numpy array of
-// objects, which the DataFrame takes without converting a million lists;
-// d["warnings"]: the distinct texts in the order they first came. Equal texts
-// share one str. Lists of str alone cannot be part of a reference cycle, so
-// they are kept out of the cyclic garbage collector, which would otherwise
-// walk all of them in every collection.
-void put_notices(py::dict& d, py::ssize_t n, const std::vector<Notes>& parts) {
-  py::array lists(py::dtype("O"), std::vector<py::ssize_t>{n});
-  py::list distinct;
-  auto** slot = static_cast<PyObject**>(lists.mutable_data());
-  const auto put = [&](py::ssize_t k, py::list list) {
-    PyObject_GC_UnTrack(list.ptr());
+// d["notices"]: for each point the tuple of its notice texts, as a numpy
+// array of objects (which the DataFrame takes without converting n
+// sequences); the points without notices, nearly all, share the empty
+// tuple. d["warnings"]: the distinct texts in the order they first came.
+// Equal texts share one str. `text(id)` is the library's text of notice id.
+template <class Text>
+void put_notices(py::dict& d, py::ssize_t n, std::size_t distinct, const Text& text,
+                 const std::vector<std::int64_t>& points, const std::vector<std::size_t>& ends,
+                 const std::vector<std::uint32_t>& ids) {
+  py::array column(py::dtype("O"), std::vector<py::ssize_t>{n});
+  auto** slot = static_cast<PyObject**>(column.mutable_data());
+  const auto put = [&](py::ssize_t k, py::object value) {
     PyObject* old = slot[k];
-    slot[k] = list.release().ptr();
+    slot[k] = value.release().ptr();
     Py_XDECREF(old);
   };
-  std::unordered_map<std::string_view, py::str> strs;  // by the library's text
-  std::unordered_set<std::string> seen;                 // the trimmed texts in `distinct`
-  for (const Notes& part : parts) {
-    std::vector<py::str> str_of(part.texts.size());
-    for (std::size_t i = 0; i < part.texts.size(); ++i) {
-      auto [at, added] = strs.try_emplace(part.texts[i]);
+  py::list warnings;
+  std::vector<py::str> str_of(distinct);
+  {
+    std::unordered_map<std::string, py::str> by_trimmed;
+    for (std::size_t i = 0; i < distinct; ++i) {
+      auto [at, added] = by_trimmed.try_emplace(trimmed(text(i)));
       if (added) {
-        std::string text = trimmed(part.texts[i]);
-        at->second = py::str(text);
-        if (seen.insert(std::move(text)).second) distinct.append(at->second);
+        at->second = py::str(at->first);
+        warnings.append(at->second);
       }
       str_of[i] = at->second;
     }
-    std::size_t begin = 0;
-    for (std::size_t j = 0; j < part.points.size(); ++j) {
-      py::list list(part.ends[j] - begin);
-      for (std::size_t i = begin; i < part.ends[j]; ++i) list[i - begin] = str_of[part.ids[i]];
-      put(part.points[j], std::move(list));
-      begin = part.ends[j];
+  }
+  const py::tuple none;
+  std::size_t j = 0;
+  for (py::ssize_t k = 0; k < n; ++k) {
+    if (j < points.size() && points[j] == k) {
+      const std::size_t begin = j == 0 ? 0 : ends[j - 1];
+      py::tuple texts(ends[j] - begin);
+      for (std::size_t i = begin; i < ends[j]; ++i) texts[i - begin] = str_of[ids[i]];
+      put(k, std::move(texts));
+      ++j;
+    } else {
+      put(k, none);
     }
   }
-  for (py::ssize_t k = 0; k < n; ++k)
-    if (!slot[k] || slot[k] == Py_None) put(k, py::list());
-  d["notices"] = lists;
-  d["warnings"] = distinct;
+  d["notices"] = column;
+  d["warnings"] = warnings;
 }
 
 class PyFluid {
@@ -187,71 +183,25 @@ class PyFluid {
 
   int code() const { return setup_.code(); }
 
-  py::dict evaluate(const Array& p, const Array& t, const Array& x, int threads) {
-    const py::ssize_t n = p.size();
-    if (t.size() != n || x.size() != n) throw py::value_error("p, t and x must have the same size");
-    Columns cols(n);
-    const Columns::Raw raw = cols.raw();
-    const double *pp = p.data(), *tp = t.data(), *xp = x.data();
-    // A model that carries every point into the next (codes 10, 11) runs in
-    // order on the call's fluid. One that remembers the point before (code 4:
-    // whether it has reported its composition reset) runs on threads where a
-    // grid would: one composition at points the model computes, each block's
-    // fluid first going through the point before it, the first block on the
-    // call's fluid, which then remembers what the whole call would leave.
-    const NodeHistory history = model(setup_.code()).history;
-    bool grid_like = history == NodeHistory::none;
-    if (history == NodeHistory::previous_node) {
-      grid_like = true;
-      for (py::ssize_t k = 0; k < n && grid_like; ++k)
-        grid_like = pp[k] > 0 && tp[k] > 0 && std::bit_cast<std::uint64_t>(xp[k]) == std::bit_cast<std::uint64_t>(xp[0]);
-    }
-    const int workers =
-        grid_like ? std::max(1, std::min<int>(threads, static_cast<int>(std::max<py::ssize_t>(n / 64, 1)))) : 1;
-    // Threads take blocks of points as they come free, so that one slowed by
-    // other work on its core holds the rest back by one block at most; the
-    // notices are kept per block, in point order.
-    constexpr py::ssize_t kBlock = 64;
-    const py::ssize_t blocks = (n + kBlock - 1) / kBlock;
-    std::vector<Notes> notes(workers == 1 ? 1 : blocks);
+  // The points whose coordinates are rows 0, 1 and 2 of `values` (kWidth x
+  // n, C order), their results into the other rows and `status`, on
+  // `threads` threads without the GIL.
+  py::dict evaluate_into(py::array_t<double, py::array::c_style> values, py::array_t<std::int8_t> status,
+                         int threads) {
+    if (values.ndim() != 2 || values.shape(0) != kWidth) throw py::value_error("values must be 33 x n");
+    const py::ssize_t n = values.shape(1);
+    if (status.ndim() != 1 || status.shape(0) != n) throw py::value_error("status must hold n values");
+    double* v = values.mutable_data();
+    const PointArrays out = arrays_of(v, status.mutable_data(), n);
+    const auto size = static_cast<std::size_t>(n);
+    PointNotices notices;
     {
       py::gil_scoped_release release;
-      const auto run = [&](Fluid& fluid, py::ssize_t from, py::ssize_t to, Notes& out) {
-        Result r;
-        for (py::ssize_t k = from; k < to; ++k) {
-          fluid.evaluate(pp[k], tp[k], xp[k], r);
-          raw.put(k, pp[k], tp[k], xp[k], r);
-          if (!r.notices.empty()) out.add(k, r.notices);
-        }
-      };
-      if (workers == 1) {
-        run(fluid_, 0, n, notes[0]);
-      } else {
-        std::atomic<py::ssize_t> next{0};
-        std::vector<std::thread> pool;
-        for (int w = 0; w < workers; ++w) {
-          pool.emplace_back([&] {
-            std::optional<Fluid> own;
-            if (history == NodeHistory::none) own.emplace(setup_);
-            for (py::ssize_t b; (b = next.fetch_add(1)) < blocks;) {
-              const py::ssize_t from = b * kBlock, to = std::min(n, from + kBlock);
-              if (own) {
-                run(*own, from, to, notes[b]);
-              } else if (b == 0) {
-                run(fluid_, from, to, notes[b]);
-              } else {
-                Fluid fluid(setup_);
-                fluid.evaluate(pp[from - 1], tp[from - 1], xp[from - 1]);
-                run(fluid, from, to, notes[b]);
-              }
-            }
-          });
-        }
-        for (std::thread& th : pool) th.join();
-      }
+      evaluate_points(fluid_, {v, size}, {v + n, size}, {v + 2 * n, size}, out, &notices, std::max(threads, 1));
     }
-    py::dict d = cols.dict();
-    put_notices(d, n, notes);
+    py::dict d;
+    put_notices(d, n, notices.distinct.size(), [&](std::size_t i) -> const std::string& { return notices.distinct[i].text; },
+                notices.points, notices.ends, notices.ids);
     return d;
   }
 
@@ -280,25 +230,30 @@ py::dict grid(int code, const py::dict& choices, double pmin, double pmax, doubl
   const Grid g = make_grid(pmin, pmax, dp, tmin, tmax, dt);
   const py::ssize_t n = static_cast<py::ssize_t>(g.nodes());
   const int columns = model(setup.code()).row_columns;
-  Columns cols(n);
+  py::array_t<double> values({kWidth, n});
+  py::array_t<std::int8_t> status(n);
   py::array_t<double> row_ln_fo2(n), row_x_o(n), row_y({n, py::ssize_t{columns}});
-  const Columns::Raw raw = cols.raw();
-  double *rl = row_ln_fo2.mutable_data(), *rx = row_x_o.mutable_data(), *ry = row_y.mutable_data();
-  std::vector<Notes> notes(1);
+  double *v = values.mutable_data(), *rl = row_ln_fo2.mutable_data(), *rx = row_x_o.mutable_data(),
+         *ry = row_y.mutable_data();
+  std::int8_t* st = status.mutable_data();
+  Notes notes;
   {
     py::gil_scoped_release release;
     run_grid(setup, g, x, jobs, [&](const Node& node, const Result& r) {
       const py::ssize_t k = node.index;
-      raw.put(k, node.p, node.t, x, r);
+      put(v, st, n, k, node.p, node.t, x, r);
       rl[k] = r.row.ln_fo2;
       rx[k] = r.row.x_o;
       std::copy(r.row.y.begin(), r.row.y.begin() + columns, ry + k * columns);
-      if (!r.notices.empty()) notes[0].add(k, r.notices);
+      if (!r.notices.empty()) notes.add(k, r.notices);
       return true;
     });
   }
-  py::dict d = cols.dict();
-  put_notices(d, n, notes);
+  py::dict d;
+  d["values"] = values;
+  d["status"] = status;
+  put_notices(d, n, notes.texts.size(), [&](std::size_t i) -> const std::string& { return notes.texts[i]; },
+              notes.points, notes.ends, notes.ids);
   d["row_ln_fo2"] = row_ln_fo2;
   d["row_x_o"] = row_x_o;
   d["row_y"] = row_y;
@@ -359,11 +314,13 @@ PYBIND11_MODULE(_fluidsuite, m) {
   for (const char* c : kFloatColumns) float_columns.append(c);
   m.attr("float_columns") = float_columns;
   m.attr("row_zero_celsius") = kRowZeroCelsius;
+  m.attr("version") = FLUIDSUITE_VERSION_STRING;
   m.def("models", &models_table);
   m.def("grid", &grid, py::arg("code"), py::arg("choices"), py::arg("pmin"), py::arg("pmax"), py::arg("dp"),
         py::arg("tmin"), py::arg("tmax"), py::arg("dt"), py::arg("x"), py::arg("jobs"));
   py::class_<PyFluid>(m, "Fluid")
       .def(py::init<int, const py::dict&>(), py::arg("code"), py::arg("choices"))
       .def_property_readonly("code", &PyFluid::code)
-      .def("evaluate", &PyFluid::evaluate, py::arg("p"), py::arg("t"), py::arg("x"), py::arg("threads") = 1);
+      .def("evaluate_into", &PyFluid::evaluate_into, py::arg("values").noconvert(), py::arg("status").noconvert(),
+           py::arg("threads") = 1);
 }

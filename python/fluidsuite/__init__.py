@@ -4,12 +4,15 @@
     >>> fluidsuite.models()                       # the 24 EoS codes
     >>> cork = fluidsuite.Fluid(5)                # Holland & Powell CORK
     >>> cork.evaluate([2000, 10000], 1000, 0.3)   # a DataFrame, one row per point
+    >>> for part in cork.evaluate_chunks(p, t, 0.3, chunk=10**6):  # any number of points
+    ...     part.to_parquet(...)                                     # in bounded memory
 
 Units: pressure in bar, temperature in K, molar volume in cm3/mol,
 fugacities in bar as natural logarithms (the Haar water of code 6 refers its
 ln f to 1 atm). The values are those of the C++ library, bit for bit.
 """
 
+import math
 import os
 import re
 import warnings
@@ -19,7 +22,9 @@ import pandas as pd
 
 from . import _fluidsuite as _fs
 
-__all__ = ["models", "Fluid", "grid", "read_result", "FluidWarning", "SPECIES", "STATUSES", "COLUMNS"]
+__all__ = ["models", "Fluid", "grid", "read_result", "to_array", "FluidWarning", "SPECIES", "STATUSES", "COLUMNS"]
+
+__version__ = _fs.version
 
 SPECIES = tuple(_fs.species)
 STATUSES = tuple(_fs.statuses)
@@ -82,16 +87,33 @@ def _status(codes):
     return pd.Categorical.from_codes(codes, dtype=_STATUS_DTYPE)
 
 
-def _frame(d):
-    frame = pd.DataFrame(d["values"], columns=_FLOAT_INDEX, copy=False)
-    frame.insert(3, "status", _status(d["status"]))
-    frame["notices"] = d["notices"]
+def _frame(values, status, notices):
+    """The frame of kWidth x n float rows, the statuses and the notices, without copying them."""
+    frame = pd.DataFrame(values.T, columns=_FLOAT_INDEX, copy=False)
+    frame.insert(3, "status", _status(status))
+    frame["notices"] = notices
     return frame
 
 
-def _warn(texts):
+def _warn(texts, stacklevel):
     for text in texts:  # distinct, in the order they first came
-        warnings.warn(text, FluidWarning, stacklevel=3)
+        warnings.warn(text, FluidWarning, stacklevel=stacklevel + 1)
+
+
+def _inputs(p_bar, t_kelvin, x):
+    """The coordinates as float arrays, their broadcast shape, and the index of
+    the pandas Series among them when the points are that Series' own."""
+    arrays = [np.asarray(v, dtype=np.float64) for v in (p_bar, t_kelvin, x)]
+    shape = np.broadcast_shapes(*(a.shape for a in arrays))
+    series = [v for v in (p_bar, t_kelvin, x) if isinstance(v, pd.Series)]
+    index = None
+    if series:
+        index = series[0].index
+        if any(not s.index.equals(index) for s in series[1:]):
+            raise ValueError("the Series among p_bar, t_kelvin and x have different indexes")
+        if shape != (len(index),):
+            index = None
+    return arrays, shape, index
 
 
 class Fluid:
@@ -111,26 +133,98 @@ class Fluid:
     def code(self):
         return self._fluid.code
 
+    def _x(self, x):
+        if x is None:
+            if self._composition:
+                raise ValueError("EoS code %d takes %s: give x" % (self.code, self._composition))
+            return 1.0
+        return x
+
+    def _block(self, arrays, shape, start, stop, threads):
+        """The frame of points start..stop of the broadcast inputs, and the
+        distinct notices they raised."""
+        n = stop - start
+        values = np.empty((len(_FLOAT_COLUMNS), n))
+        if n == math.prod(shape):
+            for row, a in enumerate(arrays):
+                values[row].reshape(shape)[...] = a
+        else:
+            for row, a in enumerate(arrays):
+                values[row] = np.broadcast_to(a, shape).flat[start:stop]
+        status = np.empty(n, dtype=np.int8)
+        d = self._fluid.evaluate_into(values, status, int(threads))
+        frame = _frame(values, status, d["notices"])
+        frame.attrs["shape"] = tuple(shape)
+        return frame, d["warnings"]
+
     def evaluate(self, p_bar, t_kelvin, x=None, *, threads=1):
         """The model at every point of p_bar (bar), t_kelvin (K) and x, the
         code's composition variable, broadcast together as numpy does (x may
         be omitted for the codes that take none). A DataFrame, one row per
-        point: p_bar, t_kelvin, x, status, y_*, lnf_*, phi_* of the nine
-        species (NaN where the model does not give them), v_cm3_per_mol,
-        ln_fo2, x_o and notices (a list of texts). A failed point is a row of
-        NaN with its status, never an exception; each distinct notice is also
-        issued once as a FluidWarning. threads=N spreads the points over N
-        threads, each with a fluid of its own, with the same results."""
-        if x is None:
-            if self._composition:
-                raise ValueError("EoS code %d takes %s: give x" % (self.code, self._composition))
-            x = 1.0
-        p, t, xx = np.broadcast_arrays(np.asarray(p_bar, dtype=np.float64), np.asarray(t_kelvin, dtype=np.float64),
-                                       np.asarray(x, dtype=np.float64))
-        d = self._fluid.evaluate(np.ascontiguousarray(p).ravel(), np.ascontiguousarray(t).ravel(),
-                                 np.ascontiguousarray(xx).ravel(), int(threads))
-        _warn(d["warnings"])
-        return _frame(d)
+        point in the order of the broadcast array: p_bar, t_kelvin, x,
+        status, y_*, lnf_*, phi_* of the nine species (NaN where the model
+        does not give them), v_cm3_per_mol, ln_fo2, x_o and notices (a tuple
+        of texts). A failed point is a row of NaN with its status, never an
+        exception; each distinct notice is also issued once as a
+        FluidWarning. threads=N spreads the points over N threads, each with
+        a fluid of its own, with the same results.
+
+        attrs["shape"] is the broadcast shape: to_array(frame, column) gives
+        a column in it. A pandas Series among the inputs lends the frame its
+        index (when the points are that Series' own). Every result is in
+        memory at once, about 280 bytes a point: evaluate_chunks takes any
+        number of points."""
+        arrays, shape, index = _inputs(p_bar, t_kelvin, self._x(x))
+        frame, texts = self._block(arrays, shape, 0, math.prod(shape), threads)
+        _warn(texts, stacklevel=2)
+        if index is not None:
+            frame.index = index
+        return frame
+
+    def evaluate_chunks(self, p_bar, t_kelvin, x=None, *, chunk=1_000_000, threads=1):
+        """The points of evaluate, in order, as a generator of DataFrames of
+        at most `chunk` rows each, so that any number of points runs in
+        memory bounded by the chunk (about 280 bytes a point of a chunk, two
+        chunks while the loop's variable still holds the one before; the
+        inputs stay the caller's, and a broadcast one costs nothing), e.g.
+        to reduce each chunk or write it to a file. Each frame's index is the
+        points' place in the whole (or the Series' index), attrs["shape"]
+        the whole broadcast shape; the frames concatenated equal what
+        evaluate gives, bit for bit. The fluid goes through the points in
+        order, as one evaluate call does. A distinct notice is issued as a
+        FluidWarning once per chunk."""
+        arrays, shape, index = _inputs(p_bar, t_kelvin, self._x(x))
+        chunk = int(chunk)
+        if chunk < 1:
+            raise ValueError("chunk must be at least 1, not %d" % chunk)
+        total = math.prod(shape)
+
+        def chunks():
+            for start in range(0, total, chunk):
+                stop = min(total, start + chunk)
+                frame, texts = self._block(arrays, shape, start, stop, threads)
+                _warn(texts, stacklevel=2)
+                frame.index = index[start:stop] if index is not None else pd.RangeIndex(start, stop)
+                yield frame
+                del frame  # the caller's reference alone keeps it
+
+        return chunks()
+
+
+def to_array(frame, column, shape=None):
+    """Column `column` of an evaluation folded back into the shape of its
+    broadcast inputs (frame.attrs["shape"], or `shape`): an N-dimensional
+    numpy array, element [i, j, ...] the point at p_bar[i, j, ...] etc."""
+    if shape is None:
+        if "shape" not in frame.attrs:
+            raise ValueError("the frame has no attrs['shape']: give shape=")
+        shape = frame.attrs["shape"]
+    shape = tuple(shape)
+    values = frame[column].to_numpy()
+    if values.size != math.prod(shape):
+        raise ValueError("%d rows are not the %d points of shape %s (the frames of evaluate_chunks: concatenate "
+                         "them all first)" % (values.size, math.prod(shape), shape))
+    return values.reshape(shape)
 
 
 def _file_columns(n):
@@ -172,8 +266,9 @@ def grid(code, p, t, x=None, *, jobs=None, **setup):
         x = 1.0
     d = _fs.grid(int(code), choices, float(p[0]), float(p[1]), float(p[2]), float(t[0]), float(t[1]),
                  float(t[2]), float(x), int(jobs or _cores()))
-    _warn(d["warnings"])
-    frame = _with_file_columns(_frame(d), d["row_ln_fo2"], d["row_x_o"], d["row_y"], d["grid"]["n"])
+    _warn(d["warnings"], stacklevel=2)
+    frame = _with_file_columns(_frame(d["values"], d["status"], d["notices"]), d["row_ln_fo2"], d["row_x_o"],
+                               d["row_y"], d["grid"]["n"])
     frame.attrs["grid"] = dict(d["grid"])
     frame.attrs["code"] = int(code)
     return frame
@@ -249,7 +344,7 @@ def read_result(path):
     columns["x_o"] = values[:, 3]
     frame = pd.DataFrame({c: columns[c] for c in _FLOAT_COLUMNS})
     frame.insert(3, "status", pd.Categorical([None] * count, categories=list(STATUSES)))
-    frame["notices"] = [[] for _ in range(count)]
+    frame["notices"] = pd.Series([()] * count, dtype=object)
     frame["p(bar)"] = values[:, 0]
     frame["T(C)"] = values[:, 1]
     frame["ln(fO2)"] = values[:, 2]

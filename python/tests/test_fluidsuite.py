@@ -80,7 +80,7 @@ def test_frame_shape_broadcasting_and_warnings():
     assert list(frame["status"].cat.categories) == ["ok", "not converged", "no composition", "outside the model",
                                                     "stopped"]
     assert (frame["status"] == "ok").all()
-    assert frame["notices"].map(lambda n: n == []).all()
+    assert frame["notices"].map(lambda n: n == ()).all()
     assert (frame["y_H2O"] == 0.7).all() and frame["lnf_CO"].isna().all()
     assert np.allclose(frame["lnf_H2O"], np.log(frame["phi_H2O"] * frame["y_H2O"] * frame["p_bar"]))
     scalar = cork.evaluate(10000, 1000, 0.3)
@@ -233,3 +233,64 @@ def test_dask_on_a_local_cluster_gives_the_serial_results():
             got = fluidsuite.dask.evaluate(code, dd.from_pandas(rows, npartitions=8), **setup).compute()
             want = quiet(fluidsuite.Fluid(code, **setup).evaluate, rows["p_bar"], rows["t_kelvin"], rows["x"])
             assert_same_frames(got.reset_index(drop=True), want)
+
+
+def test_chunks_are_the_one_call_bit_for_bit():
+    # Any chunk size, the last chunk short; code 4 goes through the points in
+    # order (it says once that it resets X(CO2), in the first chunk only).
+    p, t, x = random_points(1000, 4)
+    for code, n in ((5, 1000), (4, 150), (12, 300)):
+        whole = quiet(fluidsuite.Fluid(code).evaluate, p[:n], t[:n], x[:n])
+        for chunk, threads in ((n, 1), (97, 1), (64, 3)):
+            parts = list(quiet(fluidsuite.Fluid(code).evaluate_chunks, p[:n], t[:n], x[:n], chunk=chunk,
+                               threads=threads))
+            assert [len(f) for f in parts[:-1]] == [chunk] * (len(parts) - 1) and 0 < len(parts[-1]) <= chunk
+            assert all(f.attrs["shape"] == (n,) for f in parts)
+            joined = pd.concat(parts)
+            assert list(joined.index) == list(range(n))
+            assert_same_frames(joined.reset_index(drop=True), whole)
+    with pytest.raises(ValueError, match="takes X.CO2.: give x"):
+        fluidsuite.Fluid(5).evaluate_chunks(1000, 800)  # at once, not at the first chunk
+    with pytest.raises(ValueError, match="chunk must be at least 1"):
+        fluidsuite.Fluid(5).evaluate_chunks(1000, 800, 0.3, chunk=0)
+    assert list(fluidsuite.Fluid(5).evaluate_chunks([], 800, 0.3)) == []
+
+
+def test_the_inputs_shape_and_index_are_kept():
+    cork = fluidsuite.Fluid(5)
+    p = np.array([[1000.0], [2000.0], [5000.0]])
+    t = np.array([800.0, 900.0])
+    frame = cork.evaluate(p, t, 0.3)
+    assert frame.attrs["shape"] == (3, 2)
+    lnf = fluidsuite.to_array(frame, "lnf_H2O")
+    assert lnf.shape == (3, 2)
+    for i in range(3):
+        for j in range(2):
+            assert same(lnf[i, j], cork.evaluate(p[i, 0], t[j], 0.3)["lnf_H2O"][0])
+    assert fluidsuite.to_array(frame, "status").shape == (3, 2)
+    scalar = cork.evaluate(1000, 800, 0.3)
+    assert scalar.attrs["shape"] == () and fluidsuite.to_array(scalar, "p_bar").shape == ()
+    parts = list(cork.evaluate_chunks(p, t, 0.3, chunk=4))
+    assert [list(f.index) for f in parts] == [[0, 1, 2, 3], [4, 5]]
+    with pytest.raises(ValueError, match="concatenate"):
+        fluidsuite.to_array(parts[0], "lnf_H2O")
+    assert same(fluidsuite.to_array(pd.concat(parts), "lnf_H2O", shape=(3, 2)), lnf)
+    # A Series lends its index to the points that are its own.
+    points = pd.Series([1000.0, 2000.0, 5000.0], index=pd.Index(["a", "b", "c"], name="sample"))
+    named = cork.evaluate(points, 800, 0.3)
+    assert list(named.index) == ["a", "b", "c"] and named.index.name == "sample"
+    assert list(named["p_bar"]) == [1000.0, 2000.0, 5000.0]
+    both = cork.evaluate(points, pd.Series([800.0, 900.0, 1000.0], index=points.index), 0.3)
+    assert list(both.index) == ["a", "b", "c"]
+    assert [list(f.index) for f in cork.evaluate_chunks(points, 800, 0.3, chunk=2)] == [["a", "b"], ["c"]]
+    assert list(cork.evaluate(points.to_numpy()[:, None], points, 0.3).index) == list(range(9))  # 3 x 3
+    with pytest.raises(ValueError, match="different indexes"):
+        cork.evaluate(points, pd.Series([800.0, 900.0, 1000.0]), 0.3)
+
+
+def test_version_is_the_projects():
+    import pathlib
+    import re
+
+    cmake = (pathlib.Path(__file__).resolve().parents[2] / "CMakeLists.txt").read_text()
+    assert fluidsuite.__version__ == re.search(r"project\(fluidsuite VERSION ([0-9.]+)", cmake).group(1)
