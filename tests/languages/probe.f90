@@ -71,6 +71,7 @@ program probe
   end do
   call fs_free(many)
   call fs_free(one)
+  deallocate (p, t, x, y, ln_f, phi, v, ln_fo2, x_o, status, notices)
 
 contains
 
