@@ -1,16 +1,18 @@
 #include "fluidsuite/batch.hpp"
 
 #include <atomic>
+#include <bit>
 #include <exception>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <thread>
 #include <unordered_map>
 #include <utility>
 
-#include "fluidsuite/table/models.hpp"
+#include "fluidsuite/models.hpp"
 
 namespace fluidsuite {
 
@@ -136,9 +138,22 @@ void run(Fluid& fluid, std::span<const double> p, std::span<const double> t, std
   if (notices) notices->clear();
   if (n == 0) return;
   constexpr std::int64_t kBlock = 64;
-  const bool independent = detail::model_spec(fluid.setup().code()).history == detail::History::None;
+  // A model that carries every point into the next (codes 10, 11) runs in
+  // order on the call's fluid. One that remembers the point before (code 4:
+  // whether it has reported its composition reset) runs on threads where a
+  // grid would: one composition at points the model computes, each block's
+  // fluid first going through the point before it, the first block on the
+  // call's fluid, which then remembers what the whole call would leave.
+  const NodeHistory history = model(fluid.setup().code()).history;
+  bool spread = history == NodeHistory::none;
+  if (history == NodeHistory::previous_node) {
+    spread = true;
+    const auto x0 = std::bit_cast<std::uint64_t>(at(x, 0));
+    for (std::int64_t k = 0; k < n && spread; ++k)
+      spread = at(p, k) > 0 && at(t, k) > 0 && std::bit_cast<std::uint64_t>(at(x, k)) == x0;
+  }
   const std::int64_t blocks = (n + kBlock - 1) / kBlock;
-  const int workers = independent ? static_cast<int>(std::max<std::int64_t>(1, std::min<std::int64_t>(threads, blocks))) : 1;
+  const int workers = spread ? static_cast<int>(std::max<std::int64_t>(1, std::min<std::int64_t>(threads, blocks))) : 1;
 
   const auto span_of = [&](Fluid& f, Gather* g, std::int64_t from, std::int64_t to) {
     Result r;
@@ -172,9 +187,21 @@ void run(Fluid& fluid, std::span<const double> p, std::span<const double> t, std
     pool.threads.reserve(workers);
     const auto work = [&](int w) {
       try {
-        Fluid own(fluid.setup());
-        for (std::int64_t b; !failed.load(std::memory_order_relaxed) && (b = next.fetch_add(1)) < blocks;)
-          span_of(own, notices ? &gathered[w] : nullptr, b * kBlock, std::min(n, (b + 1) * kBlock));
+        std::optional<Fluid> own;
+        if (history == NodeHistory::none) own.emplace(fluid.setup());
+        Gather* g = notices ? &gathered[w] : nullptr;
+        for (std::int64_t b; !failed.load(std::memory_order_relaxed) && (b = next.fetch_add(1)) < blocks;) {
+          const std::int64_t from = b * kBlock, to = std::min(n, from + kBlock);
+          if (own) {
+            span_of(*own, g, from, to);
+          } else if (b == 0) {
+            span_of(fluid, g, from, to);
+          } else {
+            Fluid fresh(fluid.setup());
+            fresh.evaluate(at(p, from - 1), at(t, from - 1), at(x, from - 1));
+            span_of(fresh, g, from, to);
+          }
+        }
       } catch (...) {
         std::lock_guard lock(failure_mu);
         if (!failure) failure = std::current_exception();

@@ -64,11 +64,13 @@ struct PointNotices {
 // is left as those calls leave it.
 //
 // threads > 1 spreads the points over that many threads (never more than
-// about one per 64 points), each with a fluid of its own made from
-// fluid.setup(), with the same results: a model that keeps nothing from one
-// point to the next gives every point the same result in any fluid. Codes
-// 4, 10 and 11 carry something from point to point and always run on the
-// calling thread, through `fluid` itself.
+// one per 64 points), each with a fluid of its own made from fluid.setup(),
+// with the same results: a model that keeps nothing from one point to the
+// next gives every point the same result in any fluid. Codes 10 and 11 carry
+// every point into the next and run on the calling thread, through `fluid`
+// itself; code 4, which remembers the point before, runs on threads where a
+// grid would (one composition, at points the model computes), in order
+// otherwise.
 //
 // The inputs broadcast as numpy's do: each holds n values or one, and n is 0
 // when one of them is empty. Returns n; std::invalid_argument (nothing

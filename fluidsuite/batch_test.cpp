@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -112,40 +113,58 @@ std::vector<Case> cases() {
           {16, {}, 1000}};
 }
 
-// Scattered points on 1 and on 7 threads: each point what the per-point call
-// on one fluid gives, in order, notices included; the caller's fluid is left
-// as those calls leave it. (Run under ThreadSanitizer too.)
+// `pts` through one fluid point by point against evaluate_points on 1 and
+// on 7 threads: each point what the per-point call gives, in order, notices
+// included; the caller's fluid is left as those calls leave it.
+void expect_one_fluids_results(int code, const Choices& choices, const Points& pts) {
+  const std::size_t n = pts.p.size();
+  Fluid serial{fluidsuite::Setup(code, choices)};
+  std::vector<Result> want(n);
+  for (std::size_t k = 0; k < n; ++k) serial.evaluate(pts.p[k], pts.t[k], pts.x[k], want[k]);
+  const Result after = serial.evaluate(2000, 900, 0.5);
+  for (const int threads : {1, 7}) {
+    Fluid fluid{fluidsuite::Setup(code, choices)};
+    Arrays a(n);
+    PointNotices notices;
+    ASSERT_EQ(evaluate_points(fluid, pts.p, pts.t, pts.x, a.out, &notices, threads), static_cast<std::int64_t>(n));
+    for (std::size_t k = 0; k < n; ++k) {
+      expect_point(a, notices, k, want[k],
+                   "code " + std::to_string(code) + ", " + std::to_string(threads) + " threads, point " +
+                       std::to_string(k));
+      if (::testing::Test::HasFatalFailure()) return;
+    }
+    // Each distinct notice once, in the order the points first raise it.
+    std::vector<std::string> first;
+    for (const Result& r : want)
+      for (const Notice& note : r.notices)
+        if (std::find(first.begin(), first.end(), note.text) == first.end()) first.push_back(note.text);
+    ASSERT_EQ(notices.distinct.size(), first.size()) << code;
+    for (std::size_t d = 0; d < first.size(); ++d) EXPECT_EQ(notices.distinct[d].text, first[d]) << code;
+    const Result next = fluid.evaluate(2000, 900, 0.5);
+    EXPECT_EQ(next.notices.size(), after.notices.size()) << code;
+    EXPECT_TRUE(same_bits(next.ln_f[CO2], after.ln_f[CO2])) << code;
+    EXPECT_TRUE(same_bits(next.y[H2O], after.y[H2O])) << code;
+  }
+}
+
+// Scattered points of every kind of model. (Run under ThreadSanitizer too.)
 TEST(Batch, ThreadsGiveTheResultsOfOneFluid) {
   for (const Case& c : cases()) {
-    const Points pts = random_points(c.n, 2026 + c.code);
-    Fluid serial{fluidsuite::Setup(c.code, c.choices)};
-    std::vector<Result> want(c.n);
-    for (std::size_t k = 0; k < c.n; ++k) serial.evaluate(pts.p[k], pts.t[k], pts.x[k], want[k]);
-    const Result after = serial.evaluate(2000, 900, 0.5);
-    for (const int threads : {1, 7}) {
-      Fluid fluid{fluidsuite::Setup(c.code, c.choices)};
-      Arrays a(c.n);
-      PointNotices notices;
-      ASSERT_EQ(evaluate_points(fluid, pts.p, pts.t, pts.x, a.out, &notices, threads),
-                static_cast<std::int64_t>(c.n));
-      for (std::size_t k = 0; k < c.n; ++k) {
-        expect_point(a, notices, k, want[k],
-                     "code " + std::to_string(c.code) + ", " + std::to_string(threads) + " threads, point " +
-                         std::to_string(k));
-        if (HasFatalFailure()) return;
-      }
-      // Each distinct notice once, in the order the points first raise it.
-      std::vector<std::string> first;
-      for (const Result& r : want)
-        for (const Notice& n : r.notices)
-          if (std::find(first.begin(), first.end(), n.text) == first.end()) first.push_back(n.text);
-      ASSERT_EQ(notices.distinct.size(), first.size()) << c.code;
-      for (std::size_t d = 0; d < first.size(); ++d) EXPECT_EQ(notices.distinct[d].text, first[d]) << c.code;
-      const Result next = fluid.evaluate(2000, 900, 0.5);
-      EXPECT_EQ(next.notices.size(), after.notices.size()) << c.code;
-      EXPECT_TRUE(same_bits(next.ln_f[CO2], after.ln_f[CO2])) << c.code;
-      EXPECT_TRUE(same_bits(next.y[H2O], after.y[H2O])) << c.code;
-    }
+    expect_one_fluids_results(c.code, c.choices, random_points(c.n, 2026 + c.code));
+    if (HasFatalFailure()) return;
+  }
+}
+
+// Code 4 says once in a fluid's life that it resets X(CO2): on threads at
+// one composition, as on a grid, in order otherwise. (Run under
+// ThreadSanitizer too.)
+TEST(Batch, ThreadsOfAModelThatRemembersThePointBefore) {
+  for (const double x : {0.5, 1.0}) {
+    Points pts = random_points(400, 40);
+    pts.p[17] = 3000;  // every point one the model computes
+    std::fill(pts.x.begin(), pts.x.end(), x);
+    expect_one_fluids_results(4, {}, pts);
+    if (HasFatalFailure()) return;
   }
 }
 
