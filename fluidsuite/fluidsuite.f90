@@ -437,7 +437,8 @@ contains
   ! The points (p(k), t(k), x(k)) in order, bit for bit what fs_evaluate
   ! gives at each in turn; threads > 1 spreads them over that many threads
   ! with the same results. The per-species arrays are (n, fs_species),
-  ! species s of point k at (k, s); leave out what you do not need.
+  ! species s of point k at (k, s); leave out what you do not need. Arrays
+  ! of other sizes than p's are fs_error_argument (fs_last_error is not set).
   subroutine fs_evaluate_many(fluid, p, t, x, status, ierr, ln_f, y, phi, v_cm3_per_mol, ln_fo2, ln_fs2, &
                               x_o, message_code, notice_count, threads)
     type(fs_fluid), intent(in) :: fluid
