@@ -47,6 +47,7 @@ void clear_values(Result& r) {
   r.ln_f = kNaNs;
   r.phi = kNaNs;
   r.v_cm3_per_mol = kNaN;
+  r.density_g_cm3 = kNaN;
   r.ln_fo2 = kNaN;
   r.ln_fs2 = kNaN;
   r.x_o = kNaN;
@@ -292,6 +293,7 @@ void Fluid::evaluate(double p_bar, double t_kelvin, double x, Result& r) {
     clear_values(r);
     return;
   }
+  r.density_g_cm3 = molar_mass_g_per_mol(r.y) / r.v_cm3_per_mol;
   if (!RangeNotice::outside_of(impl_->in_every_range, p_bar, t_kelvin)) return;
   for (const RangeNotice& n : impl_->ranges) {
     if (!(r.y[n.range.species] > 0) || !n.outside(p_bar, t_kelvin)) continue;
@@ -315,6 +317,7 @@ std::string_view status_name(Status s) {
     case Status::no_composition: return "no composition";
     case Status::outside_model: return "outside the model";
     case Status::stopped: return "stopped";
+    case Status::no_root: return "no root";
   }
   return "";
 }

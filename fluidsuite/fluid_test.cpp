@@ -332,7 +332,7 @@ TEST(Fluid, ReusedResultEqualsAFreshOne) {
       EXPECT_EQ(std::memcmp(&reused.y, &fresh.y, sizeof fresh.y), 0) << at;
       EXPECT_EQ(std::memcmp(&reused.ln_f, &fresh.ln_f, sizeof fresh.ln_f), 0) << at;
       EXPECT_EQ(std::memcmp(&reused.phi, &fresh.phi, sizeof fresh.phi), 0) << at;
-      for (const auto field : {&Result::v_cm3_per_mol, &Result::ln_fo2, &Result::ln_fs2, &Result::x_o})
+      for (const auto field : {&Result::v_cm3_per_mol, &Result::density_g_cm3, &Result::ln_fo2, &Result::ln_fs2, &Result::x_o})
         EXPECT_EQ(std::memcmp(&(reused.*field), &(fresh.*field), sizeof(double)), 0) << at;
       EXPECT_EQ(std::memcmp(&reused.row, &fresh.row, sizeof fresh.row), 0) << at;
       ASSERT_EQ(reused.notices.size(), fresh.notices.size()) << at;

@@ -16,6 +16,7 @@
 #include "fluidsuite/error.hpp"
 #include "fluidsuite/fluid.hpp"
 #include "fluidsuite/grid.hpp"
+#include "fluidsuite/isochore.hpp"
 #include "fluidsuite/models.hpp"
 #include "fluidsuite/notices.hpp"
 #include "fluidsuite/result.hpp"

@@ -67,6 +67,10 @@ struct ModelInfo {
   std::string_view standard_state;  // the same in words: "1 bar", "1 atm for H2O, 1 bar for CO2"
   // Per end member the atlas measured (none for models it cannot reach).
   std::vector<RecommendedRange> recommended;
+  // The model computes the fluid's molar volume at a fixed composition, so
+  // isochore() finds the pressure of a volume (fluidsuite/isochore.hpp): the
+  // molecular codes 0-6, 13, 15, 18, 21-23.
+  bool isochore = false;
 
   // fluidcalc's rows and dialogue.
   int row_columns = 3;  // species columns of a row (the file header's count)

@@ -17,8 +17,12 @@ enum class Status {
   no_composition,  // no composition meets the conditions asked (codes 19, 20)
   outside_model,   // conditions where the model gives no answer (P or T not above 0, ...)
   stopped,         // a fatal condition of the model ended the evaluation
+  no_root,         // an isochore: the model gives the asked volume at no pressure
 };
-// "ok", "not converged", "no composition", "outside the model", "stopped".
+// The statuses are 0 .. kStatusCount - 1, in the order above.
+inline constexpr int kStatusCount = static_cast<int>(Status::no_root) + 1;
+// "ok", "not converged", "no composition", "outside the model", "stopped",
+// "no root".
 FLUIDSUITE_API std::string_view status_name(Status s);
 
 // A warning or message raised by an evaluation.
@@ -55,6 +59,9 @@ struct Result {
   std::array<double, kSpeciesCount> ln_f{};
   std::array<double, kSpeciesCount> phi{};
   double v_cm3_per_mol = 0;  // molar volume of the fluid, NaN where the model computes none
+  // Density of the fluid, g/cm3: the molar mass of its mole fractions y
+  // (molar_mass_g_per_mol) over v_cm3_per_mol; NaN where either is NaN.
+  double density_g_cm3 = 0;
   double ln_fo2 = 0;         // ln f(O2), NaN for models without oxygen fugacity
   double ln_fs2 = 0;         // ln f(S2) of the sulphur buffer, NaN where there is none
   double x_o = 0;            // X(O) = n(O)/(n(O) + n(H)) of the fluid

@@ -216,4 +216,36 @@ void mrk_hsmrk_hybrid(const Conditions& c, Eval& e) {
   e.volume = v_mix + (1 - x) * (v_h2o - v_h2o_mrk) + x * (v_co2 - v_co2_mrk);
 }
 
+namespace {
+
+// P_HS(V): the Carnahan-Starling repulsion and the attraction with a(V) of the
+// volume solve.
+double hs_pressure(double t, double b, double c, double d, double e, double v) {
+  const double rt = HsPoint::hs_r * t;
+  const double y = b / (4 * v);
+  const double omy = 1 - y;
+  const double a = c + d / v + e / (v * v);
+  return rt * (1 + y + y * y - y * y * y) / (v * (omy * omy * omy)) - a / (std::sqrt(t) * v * (v + b));
+}
+
+}  // namespace
+
+double hsmrk_h2o_co2_pressure(const Conditions& c, double v) {
+  const double x = c.xcomp, t = c.temp;
+  if (x == 1 || x == 0) {
+    const HsParams k = hs_params(x == 1 ? 2 : 1, t);
+    return hs_pressure(t, k.b, k.c, k.d, k.e, v);
+  }
+  const HsParams h2o = hs_params(1, t), co2 = hs_params(2, t);
+  const double cc = h2o.c * co2.c, dd = h2o.d * co2.d, ee = h2o.e * co2.e;
+  const bool cross = !(cc < 0 || dd < 0 || ee < 0);
+  const double c12 = cross ? std::sqrt(cc) : 0, d12 = cross ? std::sqrt(dd) : 0, e12 = cross ? std::sqrt(ee) : 0;
+  const double w = 1 - x;
+  const double b_m = x * 58.0 + w * 29.0;
+  const double c_m = x * x * co2.c + w * w * h2o.c + 2 * x * w * c12;
+  const double d_m = x * x * co2.d + w * w * h2o.d + 2 * x * w * d12;
+  const double e_m = x * x * co2.e + w * w * h2o.e + 2 * x * w * e12;
+  return hs_pressure(t, b_m, c_m, d_m, e_m, v);
+}
+
 }  // namespace fluidsuite::detail

@@ -46,4 +46,10 @@ void hsmrk_h2o_co2(const Conditions& c, Eval& e);
 // EoS code 2: ln f = ln phi(HSMRK, pure) + ln P + the MRK excess. Sets volume.
 void mrk_hsmrk_hybrid(const Conditions& c, Eval& e);
 
+// The pressure-explicit side of code 1, for isochores: P_HS (bar) at molar
+// volume v (cm3/mol) of the fluid at the temperature and X(CO2) of `c` (its
+// pressure is not read), with the end members and the mixture's c, d, e as
+// hsmrk_h2o_co2 forms them.
+double hsmrk_h2o_co2_pressure(const Conditions& c, double v);
+
 }  // namespace fluidsuite::detail

@@ -161,4 +161,50 @@ void mrk_h2o_co2(const Conditions& c, Eval& e) {
   e.volume = e.res.vmol;
 }
 
+namespace {
+
+// P = RT/(V - b) - a/(sqrt(T) V (V + b)).
+double mrk_pressure(double r, double t, double a, double b, double v) {
+  return r * t / (v - b) - a / (std::sqrt(t) * v * (v + b));
+}
+
+}  // namespace
+
+MrkMixConstants mrk_mix_constants(double t) {
+  return {83.14409637451172, a_h2o(t, 307.99957275390625, 0.09226255863904953), 6912.8251953125};
+}
+
+double mrk_mix_pressure(const Conditions& c, const SpeciesArray& y, SpeciesList list, const MrkMixConstants& k,
+                        double v) {
+  const double t = c.temp;
+  SpeciesArray a{};
+  for (const int i : list) a[i] = i == H2O ? k.a_h2o : i == CO2 ? a_co2(t) : kA[i];
+  const double a_12 = a12(t, k.a12_factor);
+  double b_m = 0;
+  for (const int i : list) b_m += y[i] * kB[i];
+  double a_m = 0;
+  for (const int i : list) {
+    for (const int j : list) {
+      if ((i == H2O && j == CO2) || (i == CO2 && j == H2O)) {
+        a_m += y[i] * y[j] * a_12 * 0.5;
+      } else {
+        a_m += y[i] * y[j] * std::sqrt(a[i] * a[j]);
+      }
+    }
+  }
+  return mrk_pressure(k.r, t, a_m, b_m, v);
+}
+
+double mrk_h2o_co2_pressure(const Conditions& c, double v) {
+  constexpr double r = 83.1441;
+  const double x = c.xcomp, t = c.temp;
+  if (x == 1) return mrk_pressure(r, t, a_co2(t), kB[CO2], v);
+  if (x == 0) return mrk_pressure(r, t, a_h2o(t, 307.9995871, 0.09226256008), kB[H2O], v);
+  SpeciesArray y{};
+  y[CO2] = x;
+  y[H2O] = 1 - x;
+  static constexpr int kList[] = {H2O, CO2};
+  return mrk_mix_pressure(c, y, kList, mrk_mix_constants(t), v);
+}
+
 }  // namespace fluidsuite::detail

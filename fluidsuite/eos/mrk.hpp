@@ -49,9 +49,20 @@ struct MrkMixConstants {
   double a12_factor;  // factor of the H2O-CO2 cross term's temperature function
 };
 void mrk_mix_with(const Conditions& c, Eval& e, SpeciesList list, const MrkMixConstants& k);
+// The constants mrk_mix takes at temperature t.
+MrkMixConstants mrk_mix_constants(double t);
 
 // EoS code 0: two-component H2O-CO2 MRK; a pure end member (X(CO2) exactly 0
 // or 1) by mrk_pure, sets no mole fractions. Sets volume.
 void mrk_h2o_co2(const Conditions& c, Eval& e);
+
+// The pressure-explicit side of the same equations, for isochores: P (bar)
+// at molar volume v (cm3/mol) and the temperature of `c` (its pressure is not
+// read). The MRK mixture of the listed species at fractions y with the
+// constants k, as mrk_mix_with mixes them; code 0's fluid at X(CO2) = c.xcomp,
+// its pure end members and its H2O-CO2 mixture as mrk_h2o_co2 takes them.
+double mrk_mix_pressure(const Conditions& c, const SpeciesArray& y, SpeciesList list, const MrkMixConstants& k,
+                        double v);
+double mrk_h2o_co2_pressure(const Conditions& c, double v);
 
 }  // namespace fluidsuite::detail
