@@ -96,6 +96,10 @@ class NoticeCache {
   bool made_ = false;
 };
 
+// The numbers of a row: p, t, x; y, ln f and phi of each species; V, the
+// density, ln f(O2), X(O) (for_each_value gives them in this order).
+constexpr std::size_t kRowNumbers = 3 + 3 * kSpeciesCount + 4;
+
 // The texts of a row's numbers, each kept with its value: a grid repeats
 // many of them from one node to the next (T along an isobar, x, fractions
 // fixed by the model, NaN columns), and a number's text is its value's.
@@ -125,7 +129,7 @@ class NumberCache {
     bool set = false;
     std::uint8_t len = 0;
   };
-  std::array<Cell, 3 + 3 * kSpeciesCount + 3> cells_{};  // the numbers of a row
+  std::array<Cell, kRowNumbers> cells_{};
   std::string scratch_ = std::string(kMaxText, ' ');
 };
 
@@ -159,6 +163,7 @@ void for_each_value(const fluidsuite::Node& n, double x, const Result& r, F&& f)
   for (const double v : r.ln_f) f(v);
   for (const double v : r.phi) f(v);
   f(r.v_cm3_per_mol);
+  f(r.density_g_cm3);
   f(r.ln_fo2);
   f(r.x_o);
 }
@@ -211,8 +216,7 @@ class CsvWriter final : public RowWriter {
       field += '"';
     });
     const std::string_view status = fluidsuite::status_name(r.status);
-    constexpr std::size_t kNumbers = 3 + 3 * kSpeciesCount + 3;
-    char* o = line_.reserve(0, kNumbers * (NumberCache::kMaxText + 1) + status.size() + notes.size() + 8);
+    char* o = line_.reserve(0, kRowNumbers * (NumberCache::kMaxText + 1) + status.size() + notes.size() + 8);
     std::size_t k = 0;
     for_each_value(n, x_, r, [&](double v) {
       o = numbers_.put(o, k, v, false);
@@ -339,7 +343,7 @@ const std::vector<std::string>& result_columns() {
     for (const char* prefix : {"y_", "lnf_", "phi_"})
       for (int i = 0; i < kSpeciesCount; ++i)
         c.push_back(prefix + std::string(fluidsuite::species_name(static_cast<fluidsuite::Species>(i))));
-    for (const char* name : {"v_cm3_per_mol", "ln_fo2", "x_o", "notices"}) c.push_back(name);
+    for (const char* name : {"v_cm3_per_mol", "density_g_cm3", "ln_fo2", "x_o", "notices"}) c.push_back(name);
     return c;
   }();
   return cols;

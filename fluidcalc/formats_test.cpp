@@ -142,6 +142,7 @@ std::vector<double> values_of(const fluidsuite::Node& n, double x, const fluidsu
   for (const double y : r.ln_f) v.push_back(y);
   for (const double y : r.phi) v.push_back(y);
   v.push_back(r.v_cm3_per_mol);
+  v.push_back(r.density_g_cm3);
   v.push_back(r.ln_fo2);
   v.push_back(r.x_o);
   return v;

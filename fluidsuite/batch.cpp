@@ -6,12 +6,14 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <stdexcept>
 #include <string_view>
 #include <thread>
 #include <unordered_map>
 #include <utility>
 
+#include "fluidsuite/isochore.hpp"
 #include "fluidsuite/models.hpp"
 
 namespace fluidsuite {
@@ -115,14 +117,16 @@ void put(const PointArrays& out, std::int64_t k, const Result& r) {
   if (out.ln_fo2) out.ln_fo2[k] = r.ln_fo2;
   if (out.ln_fs2) out.ln_fs2[k] = r.ln_fs2;
   if (out.x_o) out.x_o[k] = r.x_o;
+  if (out.density_g_cm3) out.density_g_cm3[k] = r.density_g_cm3;
 }
 
-std::int64_t broadcast_size(std::span<const double> p, std::span<const double> t, std::span<const double> x) {
+std::int64_t broadcast_size(std::span<const double> p, std::span<const double> t, std::span<const double> x,
+                            const std::string& first = "p_bar") {
   std::size_t n = 1;
   for (const std::size_t s : {p.size(), t.size(), x.size()}) {
     if (s == 1) continue;
     if (n != 1 && s != n)
-      throw std::invalid_argument("p_bar, t_kelvin and x must each hold n values or one");
+      throw std::invalid_argument(first + ", t_kelvin and x must each hold n values or one");
     n = s;
   }
   return static_cast<std::int64_t>(n);
@@ -130,11 +134,20 @@ std::int64_t broadcast_size(std::span<const double> p, std::span<const double> t
 
 double at(std::span<const double> v, std::int64_t k) { return v.size() == 1 ? v[0] : v[k]; }
 
-// Each point's result handed to `each(k, result)`, in order on one thread,
-// or in blocks on `threads` threads; notices gathered as they come.
-template <class Each>
+// Evaluates point k into r: fluid.evaluate at the coordinates (p, t, x).
+struct Evaluate {
+  std::span<const double> p, t, x;
+  void operator()(Fluid& f, std::int64_t k, Result& r) const { f.evaluate(at(p, k), at(t, k), at(x, k), r); }
+};
+
+// Each point's result (point(fluid, k, result)) handed to `each(k, result)`,
+// in order on one thread, or in blocks on `threads` threads; notices gathered
+// as they come. `independent`: the point depends on nothing the fluid did
+// before, whatever the model's history.
+template <class Point, class Each>
 void run(Fluid& fluid, std::span<const double> p, std::span<const double> t, std::span<const double> x,
-         std::int64_t n, int threads, PointNotices* notices, const Each& each) {
+         std::int64_t n, int threads, PointNotices* notices, const Point& point, const Each& each,
+         bool independent = false) {
   if (notices) notices->clear();
   if (n == 0) return;
   constexpr std::int64_t kBlock = 64;
@@ -144,7 +157,7 @@ void run(Fluid& fluid, std::span<const double> p, std::span<const double> t, std
   // grid would: one composition at points the model computes, each block's
   // fluid first going through the point before it, the first block on the
   // call's fluid, which then remembers what the whole call would leave.
-  const NodeHistory history = model(fluid.setup().code()).history;
+  const NodeHistory history = independent ? NodeHistory::none : model(fluid.setup().code()).history;
   bool spread = history == NodeHistory::none;
   if (history == NodeHistory::previous_node) {
     spread = true;
@@ -158,7 +171,7 @@ void run(Fluid& fluid, std::span<const double> p, std::span<const double> t, std
   const auto span_of = [&](Fluid& f, Gather* g, std::int64_t from, std::int64_t to) {
     Result r;
     for (std::int64_t k = from; k < to; ++k) {
-      f.evaluate(at(p, k), at(t, k), at(x, k), r);
+      point(f, k, r);
       each(k, r);
       if (g && !r.notices.empty()) g->add(k, r.notices);
     }
@@ -225,7 +238,8 @@ std::int64_t evaluate_points(Fluid& fluid, std::span<const double> p_bar, std::s
                              std::span<const double> x, const PointArrays& out, PointNotices* notices,
                              int threads) {
   const std::int64_t n = broadcast_size(p_bar, t_kelvin, x);
-  run(fluid, p_bar, t_kelvin, x, n, threads, notices, [&](std::int64_t k, const Result& r) { put(out, k, r); });
+  run(fluid, p_bar, t_kelvin, x, n, threads, notices, Evaluate{p_bar, t_kelvin, x},
+      [&](std::int64_t k, const Result& r) { put(out, k, r); });
   return n;
 }
 
@@ -233,9 +247,31 @@ std::vector<Result> evaluate_points(Fluid& fluid, std::span<const double> p_bar,
                                     std::span<const double> x, int threads) {
   const std::int64_t n = broadcast_size(p_bar, t_kelvin, x);
   std::vector<Result> results(static_cast<std::size_t>(n));
-  run(fluid, p_bar, t_kelvin, x, n, threads, nullptr,
+  run(fluid, p_bar, t_kelvin, x, n, threads, nullptr, Evaluate{p_bar, t_kelvin, x},
       [&](std::int64_t k, const Result& r) { results[static_cast<std::size_t>(k)] = r; });
   return results;
+}
+
+std::int64_t isochore_points(Fluid& fluid, std::span<const double> q, std::span<const double> t_kelvin,
+                             std::span<const double> x, bool density, double* p_bar, const PointArrays& out,
+                             PointNotices* notices, int threads) {
+  const std::int64_t n = broadcast_size(q, t_kelvin, x, density ? "density_g_cm3" : "v_cm3_per_mol");
+  // Each point's search into the point's own storage; the result handed on
+  // is the one it found (the pressure beside it).
+  const auto point = [&](Fluid& f, std::int64_t k, Result& r) {
+    IsochorePoint found;
+    std::swap(found.result, r);  // r's storage serves the search
+    if (density) {
+      isochore_density(f, at(q, k), at(t_kelvin, k), at(x, k), found);
+    } else {
+      isochore(f, at(q, k), at(t_kelvin, k), at(x, k), found);
+    }
+    std::swap(found.result, r);
+    if (p_bar) p_bar[k] = found.p_bar;
+  };
+  run(fluid, q, t_kelvin, x, n, threads, notices, point, [&](std::int64_t k, const Result& r) { put(out, k, r); },
+      true);
+  return n;
 }
 
 }  // namespace fluidsuite

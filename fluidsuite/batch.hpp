@@ -31,6 +31,7 @@ struct PointArrays {
   double* ln_fo2 = nullptr;
   double* ln_fs2 = nullptr;
   double* x_o = nullptr;
+  double* density_g_cm3 = nullptr;
 };
 
 // The notices of a run of points: each different notice once, and for each
@@ -87,5 +88,18 @@ FLUIDSUITE_API std::int64_t evaluate_points(Fluid& fluid, std::span<const double
 FLUIDSUITE_API std::vector<Result> evaluate_points(Fluid& fluid, std::span<const double> p_bar,
                                                    std::span<const double> t_kelvin,
                                                    std::span<const double> x, int threads = 1);
+
+// The isochore at each of the n points (q[k], t_kelvin[k], x[k]): q a molar
+// volume in cm3/mol or, with density, a density in g/cm3; the pressure found
+// into p_bar[k] (NaN where there is none; p_bar may be null), the result at
+// it into `out`, bit for bit what isochore() or isochore_density() gives at
+// each point (fluidsuite/isochore.hpp). An isochore depends on nothing the
+// fluid did before, so every code runs on `threads` threads, each with a
+// fluid of its own. Broadcasting, the return, `notices` and the exceptions as
+// for evaluate_points.
+FLUIDSUITE_API std::int64_t isochore_points(Fluid& fluid, std::span<const double> q, std::span<const double> t_kelvin,
+                                            std::span<const double> x, bool density, double* p_bar,
+                                            const PointArrays& out, PointNotices* notices = nullptr,
+                                            int threads = 1);
 
 }  // namespace fluidsuite

@@ -65,7 +65,7 @@ constexpr const char* kFloatColumns[] = {
     "y_H2O", "y_CO2", "y_CO", "y_CH4", "y_H2", "y_H2S", "y_O2", "y_SO2", "y_COS",
     "lnf_H2O", "lnf_CO2", "lnf_CO", "lnf_CH4", "lnf_H2", "lnf_H2S", "lnf_O2", "lnf_SO2", "lnf_COS",
     "phi_H2O", "phi_CO2", "phi_CO", "phi_CH4", "phi_H2", "phi_H2S", "phi_O2", "phi_SO2", "phi_COS",
-    "v_cm3_per_mol", "ln_fo2", "x_o"};
+    "v_cm3_per_mol", "density_g_cm3", "ln_fo2", "x_o"};
 constexpr py::ssize_t kWidth = std::size(kFloatColumns);
 constexpr int kY = 3, kLnF = kY + kSpeciesCount, kPhi = kLnF + kSpeciesCount, kVolume = kPhi + kSpeciesCount;
 
@@ -79,8 +79,9 @@ PointArrays arrays_of(double* values, std::int8_t* status, py::ssize_t n) {
     a.phi[s] = values + (kPhi + s) * n;
   }
   a.v_cm3_per_mol = values + kVolume * n;
-  a.ln_fo2 = values + (kVolume + 1) * n;
-  a.x_o = values + (kVolume + 2) * n;
+  a.density_g_cm3 = values + (kVolume + 1) * n;
+  a.ln_fo2 = values + (kVolume + 2) * n;
+  a.x_o = values + (kVolume + 3) * n;
   return a;
 }
 
@@ -96,8 +97,9 @@ void put(double* values, std::int8_t* status, py::ssize_t n, py::ssize_t k, doub
     values[(kPhi + s) * n + k] = r.phi[s];
   }
   values[kVolume * n + k] = r.v_cm3_per_mol;
-  values[(kVolume + 1) * n + k] = r.ln_fo2;
-  values[(kVolume + 2) * n + k] = r.x_o;
+  values[(kVolume + 1) * n + k] = r.density_g_cm3;
+  values[(kVolume + 2) * n + k] = r.ln_fo2;
+  values[(kVolume + 3) * n + k] = r.x_o;
   status[k] = static_cast<std::int8_t>(r.status);
 }
 
@@ -188,7 +190,8 @@ class PyFluid {
   // `threads` threads without the GIL.
   py::dict evaluate_into(py::array_t<double, py::array::c_style> values, py::array_t<std::int8_t> status,
                          int threads) {
-    if (values.ndim() != 2 || values.shape(0) != kWidth) throw py::value_error("values must be 33 x n");
+    if (values.ndim() != 2 || values.shape(0) != kWidth)
+      throw py::value_error("values must be " + std::to_string(kWidth) + " x n");
     const py::ssize_t n = values.shape(1);
     if (status.ndim() != 1 || status.shape(0) != n) throw py::value_error("status must hold n values");
     double* v = values.mutable_data();
@@ -198,6 +201,32 @@ class PyFluid {
     {
       py::gil_scoped_release release;
       evaluate_points(fluid_, {v, size}, {v + n, size}, {v + 2 * n, size}, out, &notices, std::max(threads, 1));
+    }
+    py::dict d;
+    put_notices(d, n, notices.distinct.size(), [&](std::size_t i) -> const std::string& { return notices.distinct[i].text; },
+                notices.points, notices.ends, notices.ids);
+    return d;
+  }
+
+  // The isochores at the points whose temperatures and compositions are rows
+  // 1 and 2 of `values`, q (n values) their molar volumes or, with density,
+  // their densities: the pressures found into row 0, the results at them
+  // into the other rows and `status`, on `threads` threads without the GIL.
+  py::dict isochore_into(py::array_t<double, py::array::c_style> values, py::array_t<std::int8_t> status,
+                         py::array_t<double, py::array::c_style> q, bool density, int threads) {
+    if (values.ndim() != 2 || values.shape(0) != kWidth)
+      throw py::value_error("values must be " + std::to_string(kWidth) + " x n");
+    const py::ssize_t n = values.shape(1);
+    if (status.ndim() != 1 || status.shape(0) != n) throw py::value_error("status must hold n values");
+    if (q.ndim() != 1 || q.shape(0) != n) throw py::value_error("q must hold n values");
+    double* v = values.mutable_data();
+    const PointArrays out = arrays_of(v, status.mutable_data(), n);
+    const auto size = static_cast<std::size_t>(n);
+    PointNotices notices;
+    {
+      py::gil_scoped_release release;
+      isochore_points(fluid_, {q.data(), size}, {v + n, size}, {v + 2 * n, size}, density, v, out, &notices,
+                      std::max(threads, 1));
     }
     py::dict d;
     put_notices(d, n, notices.distinct.size(), [&](std::size_t i) -> const std::string& { return notices.distinct[i].text; },
@@ -284,6 +313,7 @@ py::list models_table() {
     for (const std::string_view c : m.choices) choices.append(std::string(c));
     d["choices"] = choices;
     d["has_model"] = m.has_model;
+    d["isochore"] = m.isochore;
     d["row_columns"] = m.row_columns;  // species columns of its rows, those of no species included
     d["standard_state"] = std::string(m.standard_state);
     py::dict bar;
@@ -304,8 +334,7 @@ py::list models_table() {
 PYBIND11_MODULE(_fluidsuite, m) {
   m.doc() = "The fluidsuite models (C++ library) over numpy arrays";
   py::list statuses;
-  for (const Status s : {Status::ok, Status::not_converged, Status::no_composition, Status::outside_model, Status::stopped})
-    statuses.append(std::string(status_name(s)));
+  for (int s = 0; s < kStatusCount; ++s) statuses.append(std::string(status_name(static_cast<Status>(s))));
   m.attr("statuses") = statuses;
   py::list species;
   for (int i = 0; i < kSpeciesCount; ++i) species.append(std::string(species_name(static_cast<Species>(i))));
@@ -322,5 +351,7 @@ PYBIND11_MODULE(_fluidsuite, m) {
       .def(py::init<int, const py::dict&>(), py::arg("code"), py::arg("choices"))
       .def_property_readonly("code", &PyFluid::code)
       .def("evaluate_into", &PyFluid::evaluate_into, py::arg("values").noconvert(), py::arg("status").noconvert(),
-           py::arg("threads") = 1);
+           py::arg("threads") = 1)
+      .def("isochore_into", &PyFluid::isochore_into, py::arg("values").noconvert(), py::arg("status").noconvert(),
+           py::arg("q").noconvert(), py::arg("density"), py::arg("threads") = 1);
 }

@@ -60,7 +60,8 @@ def models():
 
     Columns: name (the menu text), citation, composition (the variable x is:
     "X(CO2)", "X(O)", "X(H2)" or "" for none), columns (species of fluidcalc's
-    rows), choices (the setup keywords the code uses), has_model, row_columns,
+    rows), choices (the setup keywords the code uses), has_model, isochore
+    (whether Fluid.isochore inverts its molar volume), row_columns,
     standard_state ("1 bar"; "1 atm for H2O, 1 bar for CO2" for the Haar water
     of code 6, whose lnf_H2O is referred to 1 atm), standard_state_bar (per
     species) and recommended: per end member, (p_min_bar, p_max_bar,
@@ -163,8 +164,8 @@ class Fluid:
         be omitted for the codes that take none). A DataFrame, one row per
         point in the order of the broadcast array: p_bar, t_kelvin, x,
         status, y_*, lnf_*, phi_* of the nine species (NaN where the model
-        does not give them), v_cm3_per_mol, ln_fo2, x_o and notices (a tuple
-        of texts). A failed point is a row of NaN with its status, never an
+        does not give them), v_cm3_per_mol, density_g_cm3, ln_fo2, x_o and
+        notices (a tuple of texts). A failed point is a row of NaN with its status, never an
         exception; each distinct notice is also issued once as a
         FluidWarning. threads=N spreads the points over N threads, each with
         a fluid of its own, with the same results.
@@ -209,6 +210,39 @@ class Fluid:
                 del frame  # the caller's reference alone keeps it
 
         return chunks()
+
+    def isochore(self, t_kelvin, x=None, *, v_cm3_per_mol=None, density_g_cm3=None, threads=1):
+        """The isochore: at every point of t_kelvin (K), x and the molar
+        volume v_cm3_per_mol (cm3/mol) or the density density_g_cm3 (g/cm3),
+        broadcast together as numpy does, the pressure at which the model
+        gives that volume, and its whole result there. Give exactly one of
+        v_cm3_per_mol and density_g_cm3 (TypeError otherwise); a density is a
+        volume through the molar mass of the code's fluid at x. The DataFrame
+        of evaluate, one row per point, p_bar the pressure found: the row is
+        what evaluate gives at that pressure, value for value. Where the model
+        reaches the volume at no pressure the status is "no root" and a
+        notice says why; bad input (a volume or density not above 0, T not
+        above 0, x outside 0..1) is "outside the model". Where the volume is
+        reached at more than one pressure (a switch of the model's equations,
+        e.g. codes 18 and 22 at 10 kbar), the lower, with a notice. For the
+        codes with isochore True in models(); threads=N as for evaluate."""
+        if (v_cm3_per_mol is None) == (density_g_cm3 is None):
+            raise TypeError("isochore takes exactly one of v_cm3_per_mol and density_g_cm3")
+        q = density_g_cm3 if v_cm3_per_mol is None else v_cm3_per_mol
+        (qq, t, xx), shape, index = _inputs(q, t_kelvin, self._x(x))
+        n = math.prod(shape)
+        values = np.empty((len(_FLOAT_COLUMNS), n))
+        values[1].reshape(shape)[...] = t
+        values[2].reshape(shape)[...] = xx
+        status = np.empty(n, dtype=np.int8)
+        quantity = np.ascontiguousarray(np.broadcast_to(qq, shape), dtype=np.float64).reshape(n)
+        d = self._fluid.isochore_into(values, status, quantity, v_cm3_per_mol is None, int(threads))
+        _warn(d["warnings"], stacklevel=2)
+        frame = _frame(values, status, d["notices"])
+        frame.attrs["shape"] = tuple(shape)
+        if index is not None:
+            frame.index = index
+        return frame
 
 
 def to_array(frame, column, shape=None):

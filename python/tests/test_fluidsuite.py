@@ -78,7 +78,7 @@ def test_frame_shape_broadcasting_and_warnings():
     assert list(frame["p_bar"]) == [1000, 1000, 1000, 2000, 2000, 2000]
     assert list(frame["t_kelvin"]) == [800, 900, 1000] * 2
     assert list(frame["status"].cat.categories) == ["ok", "not converged", "no composition", "outside the model",
-                                                    "stopped"]
+                                                    "stopped", "no root"]
     assert (frame["status"] == "ok").all()
     assert frame["notices"].map(lambda n: n == ()).all()
     assert (frame["y_H2O"] == 0.7).all() and frame["lnf_CO"].isna().all()
@@ -294,3 +294,61 @@ def test_version_is_the_projects():
 
     cmake = (pathlib.Path(__file__).resolve().parents[2] / "CMakeLists.txt").read_text()
     assert fluidsuite.__version__ == re.search(r"project\(fluidsuite VERSION ([0-9.]+)", cmake).group(1)
+
+
+ISOCHORE_CODES = [0, 1, 2, 3, 4, 5, 6, 13, 15, 18, 21, 22, 23]
+
+
+def test_isochore_is_evaluate_at_the_pressure_found():
+    table = fluidsuite.models()
+    assert [c for c in table.index if table.loc[c, "isochore"]] == ISOCHORE_CODES
+    rng = np.random.default_rng(3)
+    for code in ISOCHORE_CODES:
+        n = 20 if code in (4, 21) else 200
+        p, t = np.exp(rng.uniform(np.log(200), np.log(30000), n)), rng.uniform(700, 1300, n)
+        x = None if code == 4 else rng.uniform(0, 1, n)
+        fluid = fluidsuite.Fluid(code)
+        fwd = quiet(fluid.evaluate, p, t, x)
+        fwd = fwd[fwd.status == "ok"]
+        xs = None if code == 4 else fwd["x"]
+        by_v = quiet(fluid.isochore, fwd["t_kelvin"], xs, v_cm3_per_mol=fwd["v_cm3_per_mol"])
+        by_rho = quiet(fluid.isochore, fwd["t_kelvin"], xs, density_g_cm3=fwd["density_g_cm3"])
+        for found in (by_v, by_rho):
+            assert list(found.columns) == list(fluidsuite.COLUMNS)
+            ok = (found.status == "ok").to_numpy()
+            assert ok.mean() > 0.97, code
+            back = quiet(fluid.evaluate, found["p_bar"][ok], found["t_kelvin"][ok], None if code == 4 else found["x"][ok])
+            for column in fluidsuite.COLUMNS:
+                if column not in ("status", "notices"):
+                    assert same(found[column][ok], back[column]), (code, column)
+            assert np.all(np.abs(back["v_cm3_per_mol"].to_numpy() / fwd["v_cm3_per_mol"][ok].to_numpy() - 1) <= 2e-10)
+            assert (found["p_bar"][~ok].isna()).all() and (found.status[~ok] == "no root").all()
+
+
+def test_isochore_arguments_broadcasting_and_bad_input():
+    cork = fluidsuite.Fluid(5)
+    with pytest.raises(TypeError, match="exactly one of v_cm3_per_mol and density_g_cm3"):
+        cork.isochore(900, 0.3)
+    with pytest.raises(TypeError, match="exactly one of v_cm3_per_mol and density_g_cm3"):
+        cork.isochore(900, 0.3, v_cm3_per_mol=40, density_g_cm3=0.8)
+    with pytest.raises(ValueError, match="takes X.CO2.: give x"):
+        cork.isochore(900, v_cm3_per_mol=40)
+    frame = quiet(cork.isochore, [[600], [900]], [0.1, 0.5, 0.9], density_g_cm3=0.8)
+    assert frame.shape == (6, len(fluidsuite.COLUMNS))
+    assert list(frame["t_kelvin"]) == [600] * 3 + [900] * 3 and list(frame["x"]) == [0.1, 0.5, 0.9] * 2
+    assert np.allclose(frame["density_g_cm3"], 0.8, rtol=1e-9, atol=0)
+    assert (frame["status"] == "ok").all() and (frame["p_bar"][3:].to_numpy() > frame["p_bar"][:3].to_numpy()).all()
+    bad = quiet(cork.isochore, [900, 900, 900, 0, 900, 900], [0.3, 0.3, 0.3, 0.3, 1.5, 0.3],
+                v_cm3_per_mol=[0, -1, np.nan, 40, 40, 3])
+    assert list(bad["status"].astype(str)) == ["outside the model"] * 5 + ["no root"]
+    assert bad["p_bar"].isna().all() and bad["v_cm3_per_mol"].isna().all()
+    assert all(len(n) == 1 for n in bad["notices"])
+    assert "composition must be between 0 and 1" in bad.loc[4, "notices"][0]
+    assert bad.loc[5, "notices"][0].startswith("no root: ")
+    none = quiet(fluidsuite.Fluid(7).isochore, 900, 1, v_cm3_per_mol=40)
+    assert none.loc[0, "status"] == "outside the model" and "no isochore" in none.loc[0, "notices"][0]
+    # Threads give the results of one thread.
+    t, x = np.linspace(500, 1400, 2000), np.linspace(0, 1, 2000)
+    one = quiet(cork.isochore, t, x, density_g_cm3=0.7)
+    four = quiet(fluidsuite.Fluid(5).isochore, t, x, density_g_cm3=0.7, threads=4)
+    assert_same_frames(one, four)
