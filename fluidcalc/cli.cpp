@@ -1,9 +1,11 @@
 #include "fluidcalc/cli.hpp"
 
 #include <array>
+#include <limits>
 #include <string_view>
 #include <vector>
 
+#include "common/format.hpp"
 #include "common/read.hpp"
 #include "fluidsuite/models.hpp"
 #include "fluidsuite/setup.hpp"
@@ -43,6 +45,12 @@ std::vector<std::string_view> split(std::string_view s, char sep) {
     if (at == std::string_view::npos) return parts;
     s.remove_prefix(at + 1);
   }
+}
+
+double positive(std::string_view flag, std::string_view takes, std::string_view text) {
+  const double v = number(flag, takes, text);
+  if (!(v > 0 && v <= std::numeric_limits<double>::max())) bad_value(flag, takes, text);
+  return v;
 }
 
 AxisRange axis(std::string_view flag, std::string_view unit, std::string_view text) {
@@ -139,11 +147,18 @@ Options parse_args(std::span<const std::string> args) {
     } else if (flag == "--t") {
       o.t = axis(flag, "K", value("MIN:MAX:STEP in K"));
       any_flag_mode = true;
+    } else if (flag == "--isochore") {
+      o.isochore = positive(flag, "a molar volume above 0, in cm3/mol", value("a molar volume in cm3/mol"));
+      any_flag_mode = true;
+    } else if (flag == "--density") {
+      o.density = positive(flag, "a density above 0, in g/cm3", value("a density in g/cm3"));
+      any_flag_mode = true;
     } else if (flag == "--x") {
       o.x = number(flag, "a number, the code's composition variable",
                    value("a number, the code's composition variable"));
     } else if (flag == "--format") {
       const std::string v = value("zizeriza, csv or json");
+      o.format_given = true;
       if (v == "zizeriza") {
         o.format = Format::Zizeriza;
       } else if (v == "csv") {
@@ -180,13 +195,25 @@ Options parse_args(std::span<const std::string> args) {
   }
   o.mode = Options::Mode::Flags;
   if (!o.code) refuse("--code is needed: " + eos_codes() + " (or --answers FILE, or no arguments for the dialogue)");
+  if (o.isochore || o.density) {
+    if (o.isochore && o.density) refuse("--isochore and --density each ask for an isochore: give one of them");
+    const std::string which = o.isochore ? "--isochore" : "--density";
+    if (o.p) refuse(which + " finds the pressures: no --p");
+    if (!o.t) refuse("--t is needed: MIN:MAX:STEP in K");
+    if (o.format == Format::Zizeriza)
+      refuse(which + " writes csv or json rows: give --format csv or --format json");
+    if (o.x && !(*o.x >= 0 && *o.x <= 1))
+      refuse("--x takes a number from 0 to 1 with " + which + ", not \"" + common::shortest(*o.x) + "\"");
+    return o;
+  }
   if (!o.p) refuse("--p is needed: MIN:MAX:STEP in bar");
   if (!o.t) refuse("--t is needed: MIN:MAX:STEP in K");
   return o;
 }
 
 std::string usage_line() {
-  return "usage: fluidcalc [--code N --p MIN:MAX:STEP --t MIN:MAX:STEP [--x X] [choices] | --answers FILE]"
+  return "usage: fluidcalc [--code N (--p MIN:MAX:STEP | --isochore V | --density RHO) --t MIN:MAX:STEP [--x X]"
+         " [choices] | --answers FILE]"
          " [--format zizeriza|csv|json] [-o FILE] [--jobs N] [--quiet] | --list-models | --help | --version";
 }
 
@@ -201,6 +228,10 @@ choices, the conditions and the grid, and writes zizeriza.out.
   --t MIN:MAX:STEP         temperatures, K
   --x X                    the code's composition variable: X(CO2), X(O) or X(H2)
                            (codes 4, 7, 8 and 9 take none; the default there is 1)
+  --isochore V             in place of --p: at each temperature the pressure at
+                           which the model gives the molar volume V (cm3/mol),
+                           one csv or json row each (codes 0-6, 13, 15, 18, 21-23)
+  --density RHO            the same for the density RHO (g/cm3)
 Choices (as the dialogue asks them; an omitted one is the dialogue's default):
   --buffer 1..5            oxygen buffer of codes 7 and 8: 1 aQFM, 2 maximum H2O
                            (default), 3 constant f(O2), 4 aQ-Ru-Cc-Tn-Gph, 5 equation

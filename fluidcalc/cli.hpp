@@ -24,7 +24,11 @@ struct Options {
   fluidsuite::Choices choices;
   std::optional<AxisRange> p, t;
   std::optional<double> x;
+  // The isochore along --t: a molar volume (--isochore, cm3/mol) or a
+  // density (--density, g/cm3), in place of --p.
+  std::optional<double> isochore, density;
   Format format = Format::Zizeriza;
+  bool format_given = false;
   std::optional<std::string> output;  // -o FILE
   std::optional<int> jobs;
   bool quiet = false;

@@ -96,6 +96,26 @@ TEST(CommandLine, BadFlagsNameTheFlagAndWhatItTakes) {
       {{"--answers", "a.in", "--code", "5"}, "fluidcalc: --answers takes its code and grid from the answers: no --code, --p or --t"},
       {{"--answers", "/nonexistent/a.in"}, "fluidcalc: --answers cannot open /nonexistent/a.in"},
       {{"--quiet=yes"}, "fluidcalc: --quiet takes no value"},
+      // Isochores: in place of --p, csv or json, a volume or density above 0, x in 0..1.
+      {{"--code", "5", "--x", "0.3", "--isochore", "40", "--p", "1:2:1", "--t", "600:800:100", "--format", "csv"},
+       "fluidcalc: --isochore finds the pressures: no --p"},
+      {{"--code", "5", "--x", "0.3", "--isochore", "40", "--density", "0.8", "--t", "600:800:100", "--format", "csv"},
+       "fluidcalc: --isochore and --density each ask for an isochore: give one of them"},
+      {{"--code", "5", "--x", "0.3", "--density", "0.8", "--t", "600:800:100"},
+       "fluidcalc: --density writes csv or json rows: give --format csv or --format json"},
+      {{"--code", "5", "--x", "0.3", "--isochore", "40", "--format", "json"}, "fluidcalc: --t is needed: MIN:MAX:STEP in K"},
+      {{"--code", "5", "--x", "0.3", "--isochore", "-3"}, "fluidcalc: --isochore takes a molar volume above 0, in cm3/mol, not \"-3\""},
+      {{"--code", "5", "--x", "0.3", "--isochore", "0"}, "fluidcalc: --isochore takes a molar volume above 0, in cm3/mol, not \"0\""},
+      {{"--code", "5", "--x", "0.3", "--isochore", "1e999"},
+       "fluidcalc: --isochore takes a molar volume above 0, in cm3/mol, not \"1e999\""},
+      {{"--code", "5", "--x", "0.3", "--density", "nan"}, "fluidcalc: --density takes a density above 0, in g/cm3, not \"nan\""},
+      {{"--code", "5", "--x", "1.5", "--density", "0.8", "--t", "600:800:100", "--format", "csv"},
+       "fluidcalc: --x takes a number from 0 to 1 with --density, not \"1.5\""},
+      {{"--code", "5", "--density", "0.8", "--t", "600:800:100", "--format", "csv"}, "fluidcalc: --x is needed: EoS code 5 takes X(CO2)"},
+      {{"--code", "5", "--x", "0.3", "--density", "0.8", "--t", "0:800:100", "--format", "csv"},
+       "fluidcalc: --t has no nodes: temperatures must be above 0"},
+      {{"--code", "8", "--isochore", "40", "--t", "600:800:100", "--format", "csv"},
+       "fluidcalc: EoS code 8 has no isochore: --isochore takes the codes 0, 1, 2, 3, 4, 5, 6, 13, 15, 18, 21, 22, 23"},
   };
   for (const Case& c : cases) {
     Folder f;
@@ -121,8 +141,8 @@ TEST(CommandLine, HelpAndModelList) {
   EXPECT_EQ(help.status, 0);
   for (const char* flag : {"--code", "--buffer", "--fo2", "--buffer-equation", "--offset", "--dependent",
                            "--graphite-activity", "--sulphur-buffer", "--fe-s", "--log-fs2", "--xs", "--xc",
-                           "--p", "--t", "--x", "--format", "-o FILE", "--jobs", "--quiet", "--list-models",
-                           "--answers", "--help", "--version"})
+                           "--p", "--t", "--x", "--isochore", "--density", "--format", "-o FILE", "--jobs",
+                           "--quiet", "--list-models", "--answers", "--help", "--version"})
     EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
   // The suite's one version, whatever else the command line holds after it.
   const Ran version = run({"--version", "--code", "99"});

@@ -6,12 +6,16 @@
 #include <istream>
 #include <memory>
 #include <ostream>
+#include <atomic>
+#include <thread>
+#include <vector>
 #include <sstream>
 #include <string>
 
 #include "common/format.hpp"
 #include "common/process.hpp"
 #include "fluidsuite/fluid.hpp"
+#include "fluidsuite/isochore.hpp"
 #include "fluidsuite/models.hpp"
 #include "fluidsuite/notices.hpp"
 #include "fluidsuite/version.h"
@@ -57,7 +61,7 @@ std::string_view axis_notice(fluidsuite::AxisCount::Fault f) {
 }
 
 RunInfo info_of(const Run& run) {
-  return {run.answers.eos_code, run.answers.settings, run.grid, run.x};
+  return {run.answers.eos_code, run.answers.settings, run.grid, run.x, run.isochore};
 }
 
 // Where the grid's text goes.
@@ -144,6 +148,65 @@ int execute(const Run& run, Sinks& out, int jobs, Progress* progress,
     if (out.rows) out.rows->flush();
     common::freeform(out.console, {"interrupted: ", static_cast<long long>(rows), " of ",
                                    static_cast<long long>(g.nodes()), " rows written to " + out.data_name});
+    return common::interrupted_status(signal);
+  }
+  return 0;
+}
+
+// An isochore along the grid's temperatures: the points computed on `jobs`
+// threads, each with a fluid of its own (a point depends on nothing before
+// it), then written in order; returns the exit status.
+int execute_isochore(const Run& run, const IsochoreRun& iso, Sinks& out, int jobs) {
+  const fluidsuite::Setup setup = fluidsuite::Setup::from_settings(run.answers.eos_code, run.answers.settings);
+  const fluidsuite::Grid& g = run.grid;
+  const int n = g.nt;
+  std::vector<double> ts(static_cast<std::size_t>(n));
+  double t = g.tmin - g.dt;  // the grid's temperatures, by repeated addition
+  for (double& tk : ts) tk = t = t + g.dt;
+  std::vector<fluidsuite::IsochorePoint> points(ts.size());
+  std::vector<char> done(ts.size(), 0);
+  std::atomic<int> next{0};
+  const auto work = [&](fluidsuite::Fluid& fluid) {
+    for (int k; (k = next.fetch_add(1)) < n && common::interrupted() == 0;) {
+      fluidsuite::IsochorePoint& q = points[static_cast<std::size_t>(k)];
+      if (iso.density) {
+        fluidsuite::isochore_density(fluid, iso.value, ts[k], run.x, q);
+      } else {
+        fluidsuite::isochore(fluid, iso.value, ts[k], run.x, q);
+      }
+      done[static_cast<std::size_t>(k)] = 1;
+    }
+  };
+  common::catch_interrupts();
+  const int workers = std::max(1, std::min(jobs, n));
+  if (workers == 1) {
+    fluidsuite::Fluid fluid(setup);
+    work(fluid);
+  } else {
+    std::vector<std::thread> pool;
+    for (int w = 0; w < workers; ++w)
+      pool.emplace_back([&] {
+        fluidsuite::Fluid fluid(setup);
+        work(fluid);
+      });
+    for (std::thread& th : pool) th.join();
+  }
+  const int signal = common::interrupted();
+  common::release_interrupts();
+  long long rows = 0;
+  for (int k = 0; k < n && done[static_cast<std::size_t>(k)]; ++k) {
+    const fluidsuite::IsochorePoint& q = points[static_cast<std::size_t>(k)];
+    for (const fluidsuite::Notice& note : q.result.notices)
+      if (note.console) out.notices.write(note.text);
+    out.writer.row({k, 0, k, q.p_bar, ts[k]}, q.result, {});
+    ++rows;
+    if (out.data.failed()) out.data.flush_or_stop();
+  }
+  out.writer.end();
+  if (signal != 0) {
+    out.data.flush_or_stop();
+    common::freeform(out.console, {"interrupted: ", rows, " of ", static_cast<long long>(n),
+                                   " rows written to " + out.data_name});
     return common::interrupted_status(signal);
   }
   return 0;
@@ -290,8 +353,19 @@ int run_fluidcalc(std::span<const std::string> args, std::istream& in, std::ostr
     try {
       const fluidsuite::Setup setup(*o.code, o.choices);
       const fluidsuite::ModelInfo& info = fluidsuite::model(setup.code());
-      const AxisRange& p = *o.p;
       const AxisRange& t = *o.t;
+      if (o.isochore || o.density) {
+        if (!info.isochore) {
+          std::string codes;
+          for (const fluidsuite::ModelInfo& m : fluidsuite::models())
+            if (m.isochore) codes += (codes.empty() ? "" : ", ") + std::to_string(m.code);
+          throw UsageError{"fluidcalc: EoS code " + std::to_string(setup.code()) + " has no isochore: " +
+                           (o.isochore ? "--isochore" : "--density") + " takes the codes " + codes};
+        }
+        run.isochore = IsochoreRun{o.density.has_value(), o.isochore.value_or(o.density.value_or(0))};
+      }
+      // An isochore has one node of pressure: the one found at each temperature.
+      const AxisRange p = o.p.value_or(AxisRange{1, 1, 1});
       run.grid = fluidsuite::make_grid(p.min, p.max, p.step, t.min, t.max, t.step);
       for (const auto& [flag, fault] : {std::pair{"--p", run.grid.p_fault}, std::pair{"--t", run.grid.t_fault}}) {
         using Fault = fluidsuite::AxisCount::Fault;
@@ -364,7 +438,8 @@ int run_fluidcalc(std::span<const std::string> args, std::istream& in, std::ostr
         common::Output* rows = o.quiet || data_on_stdout ? nullptr : &console;
         Sinks sinks{*writer, *data, data_name, rows, notices, data_on_stdout ? errors : console,
                     o.format == Format::Zizeriza};
-        status = execute(run, sinks, jobs, progress.get(), env.threads_from);
+        status = run.isochore ? execute_isochore(run, *run.isochore, sinks, jobs)
+                              : execute(run, sinks, jobs, progress.get(), env.threads_from);
       } else {
         writer->end();
       }

@@ -13,6 +13,7 @@
 #include "fluidsuite/grid.hpp"
 
 #include "fluidcalc/dialogue.hpp"
+#include "fluidcalc/formats.hpp"
 
 namespace fluidcalc {
 
@@ -38,6 +39,7 @@ struct Run {
   Answers answers;
   fluidsuite::Grid grid;
   double x = 0;  // the composition variable of the grid prompt
+  std::optional<IsochoreRun> isochore;  // the command line's --isochore or --density
 };
 
 // The dialogue, the conditions prompt and the grid prompts. False when a

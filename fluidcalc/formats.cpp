@@ -261,12 +261,19 @@ class JsonWriter final : public RowWriter {
       if (k) t += ", ";
       put_number(t, m.buffer_equation[k], true);
     }
-    t += "]}},\n \"grid\": {\"pmin\": ";
     const fluidsuite::Grid& g = run_.grid;
-    put_number(t, g.pmin, true);
-    t += ", \"dp\": ";
-    put_number(t, g.dp, true);
-    t += ", \"np\": " + std::to_string(g.np) + ", \"tmin\": ";
+    if (run_.isochore) {
+      t += "]}},\n \"isochore\": {";
+      t += run_.isochore->density ? "\"density_g_cm3\": " : "\"v_cm3_per_mol\": ";
+      put_number(t, run_.isochore->value, true);
+      t += ", \"tmin\": ";
+    } else {
+      t += "]}},\n \"grid\": {\"pmin\": ";
+      put_number(t, g.pmin, true);
+      t += ", \"dp\": ";
+      put_number(t, g.dp, true);
+      t += ", \"np\": " + std::to_string(g.np) + ", \"tmin\": ";
+    }
     put_number(t, g.tmin, true);
     t += ", \"dt\": ";
     put_number(t, g.dt, true);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,12 +18,20 @@ namespace fluidcalc {
 // The column names of a CSV row (and the keys of a JSON row), in order.
 const std::vector<std::string>& result_columns();
 
-// What a result file records about the run.
+// The isochore of a run: a molar volume (cm3/mol) or a density (g/cm3).
+struct IsochoreRun {
+  bool density = false;
+  double value = 0;
+};
+
+// What a result file records about the run: a grid, or an isochore along the
+// grid's temperatures (its pressure axis unused).
 struct RunInfo {
   int code = 0;
   fluidsuite::ModelSettings settings;
   fluidsuite::Grid grid;
   double x = 0;
+  std::optional<IsochoreRun> isochore;
 };
 
 class RowWriter {

@@ -16,6 +16,8 @@
 #include "fluidcalc/fluidcalc.hpp"
 #include "fluidsuite/fluid.hpp"
 #include "fluidsuite/grid.hpp"
+#include "fluidsuite/isochore.hpp"
+#include "common/format.hpp"
 
 namespace fluidcalc {
 namespace {
@@ -148,6 +150,47 @@ std::vector<double> values_of(const fluidsuite::Node& n, double x, const fluidsu
   return v;
 }
 
+// The rows of a CSV or JSON result file: the values in the order of
+// values_of, the statuses, the notices, and the JSON document.
+struct Rows {
+  std::vector<std::vector<double>> got;
+  std::vector<std::string> status, notices;
+  Json doc;
+};
+Rows read_rows(const std::string& format, const std::string& text) {
+  Rows r;
+  auto& [got, status, notices, doc] = r;
+  if (format == "csv") {
+    const auto rows = read_csv(text);
+    EXPECT_EQ(rows[0], result_columns());
+    for (std::size_t k = 1; k < rows.size(); ++k) {
+      std::vector<double> v;
+      for (std::size_t i = 0; i + 1 < rows[k].size(); ++i) {
+        if (i == 3) continue;
+        v.push_back(std::strtod(rows[k][i].c_str(), nullptr));
+      }
+      got.push_back(v);
+      status.push_back(rows[k][3]);
+      notices.push_back(rows[k].back());
+    }
+  } else {
+    JsonReader reader{text};
+    doc = reader.value();
+    for (const Json& row : doc["rows"].list()) {
+      std::vector<double> v;
+      for (const std::string& col : result_columns())
+        if (col != "status" && col != "notices") v.push_back(row[col].number());
+      got.push_back(v);
+      status.push_back(row["status"].str());
+      std::string t;
+      for (const Json& n : row["notices"].list()) t += n["text"].str();
+      if (!t.empty() && t.back() == '\n') t.pop_back();
+      notices.push_back(t);
+    }
+  }
+  return r;
+}
+
 std::string notices_of(const fluidsuite::Result& r) {
   std::string t;
   for (const fluidsuite::Notice& n : r.notices) t += n.text;
@@ -205,39 +248,12 @@ TEST(ResultFiles, CsvAndJsonReadBackAsTheLibrarysResults) {
       std::stringstream text;
       text << f.rdbuf();
       fs::remove_all(dir);
-      std::vector<std::vector<double>> got;
-      std::vector<std::string> status, notices;
-      if (std::string(format) == "csv") {
-        const auto rows = read_csv(text.str());
-        ASSERT_EQ(rows.size(), want.size() + 1);
-        EXPECT_EQ(rows[0], result_columns());
-        for (std::size_t k = 1; k < rows.size(); ++k) {
-          std::vector<double> v;
-          for (std::size_t i = 0; i + 1 < rows[k].size(); ++i) {
-            if (i == 3) continue;
-            v.push_back(std::strtod(rows[k][i].c_str(), nullptr));
-          }
-          got.push_back(v);
-          status.push_back(rows[k][3]);
-          notices.push_back(rows[k].back());
-        }
-      } else {
-        JsonReader reader{text.str()};
-        const Json doc = reader.value();
-        EXPECT_EQ(doc["setup"]["code"].number(), c.code);
-        EXPECT_EQ(doc["grid"]["np"].number(), g.np);
-        for (const Json& row : doc["rows"].list()) {
-          std::vector<double> v;
-          for (const std::string& col : result_columns())
-            if (col != "status" && col != "notices") v.push_back(row[col].number());
-          got.push_back(v);
-          status.push_back(row["status"].str());
-          std::string t;
-          for (const Json& n : row["notices"].list()) t += n["text"].str();
-          if (!t.empty() && t.back() == '\n') t.pop_back();
-          notices.push_back(t);
-        }
+      const Rows rows = read_rows(format, text.str());
+      if (std::string(format) == "json") {
+        EXPECT_EQ(rows.doc["setup"]["code"].number(), c.code);
+        EXPECT_EQ(rows.doc["grid"]["np"].number(), g.np);
       }
+      const auto& [got, status, notices, doc] = rows;
       ASSERT_EQ(got.size(), want.size());
       for (std::size_t k = 0; k < want.size(); ++k) {
         const std::vector<double> v = values_of(nodes[k], c.x, want[k]);
@@ -246,6 +262,69 @@ TEST(ResultFiles, CsvAndJsonReadBackAsTheLibrarysResults) {
           EXPECT_TRUE(same_bits(got[k][i], v[i])) << "row " << k << " column " << i << ": " << got[k][i] << " vs " << v[i];
         EXPECT_EQ(status[k], fluidsuite::status_name(want[k].status));
         EXPECT_EQ(notices[k], notices_of(want[k]));
+      }
+    }
+  }
+}
+
+// An isochore run: one row per temperature of --t, the library's isochore
+// there bit for bit (p_bar the pressure found, "no root" rows included), on
+// one thread or several; the JSON header names the isochore.
+TEST(ResultFiles, IsochoreRowsAreTheLibrarysIsochores) {
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    double x, value;
+    bool density;
+  };
+  const Case cases[] = {
+      {{"--code", "5", "--x", "0.3", "--isochore", "40"}, 5, 0.3, 40, false},
+      {{"--code", "18", "--x", "0", "--density", "1.05"}, 18, 0, 1.05, true},  // no root at the low temperatures
+      {{"--code", "4", "--density", "0.9"}, 4, 1, 0.9, true},
+  };
+  for (const Case& c : cases) {
+    const double tmin = 300, tmax = 1300, dt = c.code == 4 ? 250 : 50;
+    std::vector<fluidsuite::IsochorePoint> want;
+    std::vector<double> ts;
+    fluidsuite::Fluid fluid{fluidsuite::Setup(c.code)};
+    for (double t = tmin - dt; (t = t + dt) <= tmax;) {
+      ts.push_back(t);
+      want.push_back(c.density ? fluidsuite::isochore_density(fluid, c.value, t, c.x)
+                               : fluidsuite::isochore(fluid, c.value, t, c.x));
+    }
+    for (const char* format : {"csv", "json"}) {
+      for (const char* jobs : {"1", "3"}) {
+        SCOPED_TRACE(std::string(format) + " code " + std::to_string(c.code) + " jobs " + jobs);
+        std::vector<std::string> args = c.args;
+        for (const std::string& a : {std::string("--t"), "300:1300:" + common::shortest(dt), std::string("--format"), std::string(format), std::string("--jobs"),
+                                      std::string(jobs)})
+          args.push_back(a);
+        std::istringstream in;
+        std::ostringstream out, err;
+        char tmpl[] = "/tmp/fluidcalc_isochore_XXXXXX";
+        const std::string dir = mkdtemp(tmpl);
+        ASSERT_EQ(run_fluidcalc(args, in, out, err, common::WorkDir(dir), Environment{}), 0) << err.str();
+        EXPECT_TRUE(fs::is_empty(dir));  // the rows go to standard output
+        fs::remove_all(dir);
+        const Rows rows = read_rows(format, out.str());
+        ASSERT_EQ(rows.got.size(), want.size());
+        int none = 0;
+        for (std::size_t k = 0; k < want.size(); ++k) {
+          const std::vector<double> v = values_of({0, 0, 0, want[k].p_bar, ts[k]}, c.x, want[k].result);
+          for (std::size_t i = 0; i < v.size(); ++i)
+            EXPECT_TRUE(same_bits(rows.got[k][i], v[i])) << "row " << k << " column " << i;
+          EXPECT_EQ(rows.status[k], fluidsuite::status_name(want[k].result.status));
+          EXPECT_EQ(rows.notices[k], notices_of(want[k].result));
+          none += want[k].result.status == fluidsuite::Status::no_root;
+        }
+        if (c.code == 18) {
+          EXPECT_GT(none, 0);
+        }
+        if (std::string(format) == "json") {
+          const Json& iso = rows.doc["isochore"];
+          EXPECT_EQ(iso[c.density ? "density_g_cm3" : "v_cm3_per_mol"].number(), c.value);
+          EXPECT_EQ(iso["nt"].number(), static_cast<double>(want.size()));
+        }
       }
     }
   }
