@@ -79,6 +79,8 @@ bench:
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DFLUIDSUITE_BENCH=ON >/dev/null
 	cmake --build build-bench -j $(JOBS) --target fluidsuite_bench fluidcalc
 	build-bench/bin/fluidsuite_bench
+	build-bench/bin/fluidsuite_bench --benchmark_filter='^isochore' --benchmark_format=json \
+	  | /usr/bin/python3 bench/isochore_table.py
 	bench/grid.sh build-bench/bin/fluidcalc build-bench/bin/fluidsuite_bench
 	bench/targets.sh build-bench/bin/fluidcalc $(BENCH_BASE)
 	-cmake --build build-bench -j $(JOBS) --target _fluidsuite && /usr/bin/python3 bench/python_bench.py --build build-bench
