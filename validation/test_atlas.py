@@ -271,3 +271,54 @@ def test_the_tool_on_a_few_models(tmp_path):
     points = pd.read_csv(tmp_path / "atlas" / "deviations.csv")
     assert set(points.code) == {0, 5, 6}
     assert "code 6: ln f refers to 1 atm for H2O" in text
+
+
+def cli_isochore(fluidcalc, code, species, x, workdir):
+    """The pressure of an end member at the reference's V and T of every
+    point, through fluidcalc --isochore: {(p, t): p_model or None}."""
+    ref = REFERENCE[REFERENCE.species == species]
+
+    def run(r):
+        t = r.t_celsius + KELVIN
+        cmd = [fluidcalc, "--code", str(code), "--isochore", repr(float(r.v_cm3_per_mol)), "--t", "%r:%r:1" % (t, t),
+               "--format", "csv", "--jobs", "1"]
+        if x is not None:
+            cmd += ["--x", repr(x)]
+        done = subprocess.run(cmd, capture_output=True, text=True, cwd=workdir)
+        assert done.returncode == 0, done.stderr
+        row = next(csv.DictReader(io.StringIO(done.stdout)))
+        return (float(r.p_bar), float(r.t_celsius)), float(row["p_bar"]) if row["status"] == "ok" else None
+
+    with ThreadPoolExecutor(8) as pool:
+        return dict(pool.map(run, [r for _, r in ref.iterrows()]))
+
+
+def test_isochore_table_agrees_with_the_command_line(fluidcalc, recomputed, tmp_path):
+    text = atlas_text()
+    rows = re.findall(r"^\| ([\d, ]+) \| (H2O|CO2) \| ((?:[^|]+\|){7}) (\d+) \|$", text, re.M)
+    assert rows, "no isochore table"
+    labels = list(P_BANDS)
+    checked = 0
+    for codes, species, cells, missing in rows:
+        code = int(codes.split(",")[0])
+        if code not in (5, 6):
+            continue
+        (x, _, _), dev = recomputed[(code, species)]
+        got = cli_isochore(fluidcalc, code, species, x, tmp_path)
+        compared = {k: v for k, v in dev.items()}
+        cells = [c.strip() for c in cells.split("|") if c.strip()]
+        for label, cell in zip(labels, cells):
+            lo, hi = P_BANDS[label]
+            band = [(p, t) for (p, t) in compared if lo < p <= hi and got[(p, t)] is not None]
+            valid = [k for k in band if compared[k][2]]
+            use = valid or band
+            where = "code %d %s %s kbar" % (code, species, label)
+            if cell == "—":
+                assert not use, where
+                continue
+            worst = largest([100 * (got[k] / k[0] - 1) for k in use])
+            assert close_to_shown(cell.rstrip("*"), worst), (where, cell, worst)
+            assert cell.endswith("*") == (not valid), where
+            checked += 1
+        assert int(missing) == sum(1 for k in compared if got[k] is None), (code, species)
+    assert checked >= 14
