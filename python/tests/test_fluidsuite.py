@@ -1,7 +1,10 @@
 import io
 import math
+import pathlib
+import re
 import struct
 import subprocess
+import sys
 import threading
 import time
 import warnings
@@ -352,3 +355,14 @@ def test_isochore_arguments_broadcasting_and_bad_input():
     one = quiet(cork.isochore, t, x, density_g_cm3=0.7)
     four = quiet(fluidsuite.Fluid(5).isochore, t, x, density_g_cm3=0.7, threads=4)
     assert_same_frames(one, four)
+
+
+def test_the_inclusion_example_runs(tmp_path):
+    script = pathlib.Path(__file__).resolve().parents[2] / "examples" / "python" / "inclusion_isochores.py"
+    out = tmp_path / "isochores.png"
+    done = subprocess.run([sys.executable, str(script), str(out)], capture_output=True, text=True, timeout=120)
+    assert done.returncode == 0, done.stderr
+    assert out.stat().st_size > 10_000
+    spread = [line for line in done.stdout.splitlines() if line.strip().startswith("spread")]
+    assert len(spread) == 1 and re.match(r"\s*spread \d+ bar", spread[0])
+    assert done.stdout.count("V ") == 9  # three CO2 isochores of three codes
