@@ -15,14 +15,16 @@ def main():
     doc = json.load(sys.stdin)
     rates = {}
     for b in doc["benchmarks"]:
+        if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
+            continue  # with --benchmark_repetitions, the medians
         kind, code = b["name"].split("/")[:2]
-        rates.setdefault(int(code[4:]), {})[kind] = b["items_per_second"]
+        rates.setdefault(int(code[4:].split("_")[0]), {})[kind] = b["items_per_second"]
     ctx = doc.get("context", {})
     print("isochores, one core (%s, %s CPUs, load average %s):" % (
         ctx.get("host_name", "?"), ctx.get("num_cpus", "?"),
         " ".join("%.1f" % v for v in ctx.get("load_avg", [])) or "?"))
     print()
-    print("| code | inversions/s | evaluate/s | evaluations per inversion |")
+    print("| code | inversions/s | evaluate/s | cost of an inversion in evaluations |")
     print("|---:|---:|---:|---:|")
     for code in sorted(rates):
         r = rates[code]

@@ -7,6 +7,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "fluidsuite/models.hpp"
@@ -305,6 +306,29 @@ TEST(Isochore, IndependentOfTheFluidsHistory) {
     EXPECT_TRUE(same_bits(a.p_bar, b.p_bar)) << code;
     expect_result_of_evaluate(a.result, b.result, std::to_string(code));
     EXPECT_EQ(a.result.notices.size(), b.result.notices.size()) << code;
+  }
+}
+
+// Fluids of one setup on several threads give the isochores of one thread
+// (no state shared between them; run under ThreadSanitizer too).
+TEST(Isochore, ThreadsGiveTheResultsOfOneThread) {
+  for (const int code : {5, 18, 0}) {
+    std::vector<double> ts;
+    for (double t = 500; t <= 1400; t += 7) ts.push_back(t);
+    std::vector<IsochorePoint> one(ts.size()), many(ts.size());
+    Fluid fluid{fluidsuite::Setup(code)};
+    for (std::size_t k = 0; k < ts.size(); ++k) isochore_density(fluid, 0.95, ts[k], 0.2, one[k]);
+    std::vector<std::thread> pool;
+    for (std::size_t w = 0; w < 4; ++w)
+      pool.emplace_back([&, w] {
+        Fluid own{fluidsuite::Setup(code)};
+        for (std::size_t k = w; k < ts.size(); k += 4) isochore_density(own, 0.95, ts[k], 0.2, many[k]);
+      });
+    for (std::thread& th : pool) th.join();
+    for (std::size_t k = 0; k < ts.size(); ++k) {
+      EXPECT_TRUE(same_bits(one[k].p_bar, many[k].p_bar)) << code << " " << ts[k];
+      expect_result_of_evaluate(many[k].result, one[k].result, std::to_string(code));
+    }
   }
 }
 
