@@ -48,7 +48,6 @@ void clear_values(Result& r) {
   r.ln_fo2 = kNaN;
   r.ln_fs2 = kNaN;
   r.x_o = kNaN;
-  r.message_code = 0;
   r.row.ln_fo2 = r.row.x_o = kNaN;
   r.row.y.fill(kNaN);
 }
@@ -57,6 +56,7 @@ void clear_values(Result& r) {
 void refuse(IsochorePoint& out, int code, Status status, std::string why) {
   out.p_bar = kNaN;
   out.result.status = status;
+  out.result.message_code = 0;
   out.result.notices.clear();
   clear_values(out.result);
   out.result.row.n = fc::model_spec(code).n;
@@ -523,8 +523,8 @@ void isochore(Fluid& fluid, double v, double t, double x, IsochorePoint& out) {
     out.p_bar = kNaN;
     std::swap(out.result, search.failed());
     clear_values(out.result);
-    library_notice(out.result, format("no root: the model gives no answer at %g K at any pressure tried between "
-                                      "%g and %g bar",
+    library_notice(out.result, format("the model gives no answer at %g K at any pressure tried between %g and "
+                                      "%g bar",
                                       t, kIsochorePMinBar, kIsochorePMaxBar));
     if (out.result.status == Status::ok) out.result.status = Status::no_root;
     return;
@@ -566,7 +566,9 @@ void isochore(Fluid& fluid, double v, double t, double x, IsochorePoint& out) {
       if (search.is_hit(top)) {
         other = top.p;
       } else if (top.ok && s.turns && top.f < 0 && top.f > -0.05) {
-        // The top of the rise, by golden section over the next 5 %.
+        // The top of the rise (under 1 % above V(above)), by golden section
+        // over the next 5 % of pressure.
+        const Search::Probe edge = top;
         double a = s.above, b = 1.05 * s.above;
         const double g = 0.5 * (std::sqrt(5.0) - 1);
         Search::Probe c = search.at(b - g * (b - a)), d = search.at(a + g * (b - a));
@@ -585,8 +587,7 @@ void isochore(Fluid& fluid, double v, double t, double x, IsochorePoint& out) {
         if (search.is_hit(top)) {
           other = top.p;
         } else if (top.ok && top.f > 0) {
-          const Search::Probe from = search.at(s.above);
-          const Search::Outcome high = search.refine(from, top);
+          const Search::Outcome high = search.refine(edge, top);
           if (high.kind == Search::Kind::found) other = high.p;
         }
       } else if (top.ok && top.f > 0) {

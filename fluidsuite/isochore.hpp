@@ -36,9 +36,10 @@ struct IsochorePoint {
   // not-a-number values with the status and a notice that says why:
   // outside_model for input that is no state (a volume or density not above
   // 0 or not finite, T not above 0 or not finite, x outside 0..1 or NaN, a
-  // code without an isochore) or where the model answers at no pressure;
-  // no_root where the model reaches the volume at no pressure (beyond what it
-  // reaches at that T, or in a jump of its volume between two branches).
+  // code without an isochore); no_root where the model reaches the volume at
+  // no pressure (beyond what it reaches at that T, or in a jump of its volume
+  // between two branches); the model's own status and notices where it
+  // answers at no pressure at all (code 15 above 1074 K).
   Result result;
 };
 

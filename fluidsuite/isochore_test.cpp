@@ -217,6 +217,14 @@ TEST(Isochore, BadInputIsOutsideTheModel) {
     ASSERT_EQ(q.result.notices.size(), 1u) << at;
     EXPECT_NE(q.result.notices[0].text.find(c.says), std::string::npos) << at << ": " << q.result.notices[0].text;
   }
+  // A temperature where the model answers at no pressure: its own status and notice.
+  Fluid lowt{fluidsuite::Setup(15)};
+  const IsochorePoint hot = isochore(lowt, 40, 1200, 0.3);
+  EXPECT_EQ(hot.result.status, Status::outside_model);
+  ASSERT_EQ(hot.result.notices.size(), 2u);
+  EXPECT_NE(hot.result.notices[0].text.find("a(H2O) of code 15 is negative"), std::string::npos);
+  EXPECT_NE(hot.result.notices[1].text.find("no answer at 1200 K at any pressure"), std::string::npos);
+  EXPECT_TRUE(std::isnan(hot.p_bar) && std::isnan(hot.result.v_cm3_per_mol));
   // Code 4 has no composition variable: any x is pure CO2.
   Fluid co2{fluidsuite::Setup(4)};
   const double v = co2.evaluate(3000, 900, 1).v_cm3_per_mol;
