@@ -155,6 +155,18 @@ int switches(int code, double x, std::array<Switch, 1>& out) {
   }
 }
 
+// The hybrid codes whose volume is an MRK mixture's with each end member's
+// volume replaced, for a mixture below 750 K (water's two-phase region of
+// those equations and a margin).
+bool mixes_branches(int code, double t, double x) {
+  switch (code) {
+    case 2: case 6: case 13: case 15: case 18: case 21: case 22:
+      return t < 750 && x > 0 && x < 1;
+    default:
+      return false;
+  }
+}
+
 // One search for the pressure of a volume, on the model's own V(P) through
 // Fluid::evaluate: a secant on ln V against ln P from the first pressure
 // until the volume is bracketed, then regula falsi (Illinois) with
@@ -380,6 +392,32 @@ class Search {
     }
   }
 
+  // A pressure below `p` where the volume is reached too, the lowest found
+  // scanning up from p/30 by steps of 8 % (further down while the volume
+  // there is not above v), where it falls or rises through v; NaN where
+  // there is none. Its result in hit().
+  double lowest_below(double p) {
+    double from = std::max(kIsochorePMinBar, p / 30);
+    Probe prev = at(from);
+    for (int k = 0; k < 4 && prev.ok && prev.f <= 0 && from > kIsochorePMinBar; ++k) {
+      if (is_hit(prev)) return prev.p;
+      from = std::max(kIsochorePMinBar, from / 30);
+      prev = at(from);
+    }
+    if (is_hit(prev)) return prev.p;
+    const double step = std::exp(0.08);
+    for (double q = from * step; q < p * (1 - 1e-9) && evaluations_ < kMaxEvaluations; q *= step) {
+      const Probe c = at(std::min(q, p));
+      if (is_hit(c) && c.p < p) return c.p;
+      if (c.ok && prev.ok && (prev.f > 0) != (c.f > 0)) {  // falling or rising through v
+        const Outcome r = refine(prev, c);
+        if (r.kind == Kind::found && r.p < p * (1 - 1e-9)) return r.p;
+      }
+      if (c.ok) prev = c;
+    }
+    return kNaN;
+  }
+
   // The window [lo, hi] at n pressures evenly spaced in ln P, and a search in
   // each change of sign between answers, the lowest first: found or none.
   Outcome scan(double lo, double hi, int n) {
@@ -539,6 +577,23 @@ void isochore(Fluid& fluid, double v, double t, double x, IsochorePoint& out) {
 
   out.p_bar = o.p;
   std::swap(out.result, search.hit());
+
+  // The hybrids add to an MRK mixture volume each end member's volume less
+  // its MRK volume; below the critical temperature of water each of these
+  // switches between vapour and liquid at a pressure of its own, so their sum
+  // can reach a volume at several pressures there: look below the one found.
+  if (mixes_branches(code, t, x)) {
+    const double first = out.p_bar;
+    const double lower = search.lowest_below(first);
+    if (!std::isnan(lower)) {
+      out.p_bar = lower;
+      std::swap(out.result, search.hit());
+      library_notice(out.result, format("the model gives %g cm3/mol at %.10g bar and again at %.10g bar (below "
+                                        "the critical temperature of water its parts switch between vapour and "
+                                        "liquid at pressures of their own): the lower pressure is returned",
+                                        v, lower, first));
+    }
+  }
 
   // A volume the model also reaches on the other side of one of its switches.
   for (int k = 0; k < n; ++k) {
