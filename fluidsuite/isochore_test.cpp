@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <stdexcept>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -10,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "fluidsuite/batch.hpp"
 #include "fluidsuite/models.hpp"
 
 namespace fluidsuite {
@@ -338,6 +341,50 @@ TEST(Isochore, ThreadsGiveTheResultsOfOneThread) {
       expect_result_of_evaluate(many[k].result, one[k].result, std::to_string(code));
     }
   }
+}
+
+// Many points at once: each point's isochore, bit for bit, on one thread or
+// several, inputs broadcast, the notices of the points that raise any.
+TEST(IsochorePoints, ThreadsGiveEachPointsIsochore) {
+  for (const int code : {5, 4, 22}) {
+    std::vector<double> t, rho;
+    for (int k = 0; k < 300; ++k) {
+      t.push_back(400 + 3.1 * k);
+      rho.push_back(0.3 + 0.004 * k);
+    }
+    rho[7] = -1;  // bad input among them
+    const std::vector<double> x = {0.3};
+    for (const int threads : {1, 4}) {
+      Fluid fluid{fluidsuite::Setup(code)};
+      const std::size_t n = t.size();
+      std::vector<double> p(n), v(n), dens(n), lnf(n);
+      std::vector<std::int8_t> status(n);
+      PointArrays out;
+      out.status = status.data();
+      out.v_cm3_per_mol = v.data();
+      out.density_g_cm3 = dens.data();
+      out.ln_f[CO2] = lnf.data();
+      PointNotices notices;
+      ASSERT_EQ(isochore_points(fluid, rho, t, x, true, p.data(), out, &notices, threads), static_cast<std::int64_t>(n));
+      Fluid one{fluidsuite::Setup(code)};
+      for (std::size_t k = 0; k < n; ++k) {
+        const IsochorePoint want = isochore_density(one, rho[k], t[k], 0.3);
+        const std::string at = std::to_string(code) + " point " + std::to_string(k) + " threads " + std::to_string(threads);
+        EXPECT_TRUE(same_bits(p[k], want.p_bar)) << at;
+        EXPECT_EQ(status[k], static_cast<std::int8_t>(want.result.status)) << at;
+        EXPECT_TRUE(same_bits(v[k], want.result.v_cm3_per_mol) && same_bits(dens[k], want.result.density_g_cm3) &&
+                    same_bits(lnf[k], want.result.ln_f[CO2]))
+            << at;
+        const auto ids = notices.of(static_cast<std::int64_t>(k));
+        ASSERT_EQ(ids.size(), want.result.notices.size()) << at;
+        for (std::size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(notices.distinct[ids[i]].text, want.result.notices[i].text);
+      }
+      EXPECT_EQ(status[7], static_cast<std::int8_t>(Status::outside_model));
+    }
+  }
+  Fluid fluid{fluidsuite::Setup(5)};
+  const std::vector<double> two = {1, 2}, three = {1, 2, 3};
+  EXPECT_THROW(isochore_points(fluid, two, three, two, false, nullptr, PointArrays{}), std::invalid_argument);
 }
 
 TEST(Isochore, ModelsSayWhichCodesHaveOne) {
