@@ -173,7 +173,7 @@ class Fluid:
         attrs["shape"] is the broadcast shape: to_array(frame, column) gives
         a column in it. A pandas Series among the inputs lends the frame its
         index (when the points are that Series' own). Every result is in
-        memory at once, about 280 bytes a point: evaluate_chunks takes any
+        memory at once, about 290 bytes a point: evaluate_chunks takes any
         number of points."""
         arrays, shape, index = _inputs(p_bar, t_kelvin, self._x(x))
         frame, texts = self._block(arrays, shape, 0, math.prod(shape), threads)
@@ -185,7 +185,7 @@ class Fluid:
     def evaluate_chunks(self, p_bar, t_kelvin, x=None, *, chunk=1_000_000, threads=1):
         """The points of evaluate, in order, as a generator of DataFrames of
         at most `chunk` rows each, so that any number of points runs in
-        memory bounded by the chunk (about 280 bytes a point of a chunk, two
+        memory bounded by the chunk (about 290 bytes a point of a chunk, two
         chunks while the loop's variable still holds the one before; the
         inputs stay the caller's, and a broadcast one costs nothing), e.g.
         to reduce each chunk or write it to a file. Each frame's index is the
