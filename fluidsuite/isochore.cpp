@@ -536,10 +536,12 @@ void isochore(Fluid& fluid, double v, double t, double x, IsochorePoint& out) {
   const ModelInfo& info = model(code);
   if (!info.isochore)
     return refuse(out, code, Status::outside_model,
-                  "code " + std::to_string(code) + " computes no molar volume at a fixed composition: it has no isochore");
+                  "code " + std::to_string(code) +
+                      " computes no molar volume at a fixed composition: it has no isochore");
   if (!(v > 0 && v < kInf))
     return refuse(out, code, Status::outside_model, "the molar volume must be above 0 cm3/mol and finite");
-  if (!(t > 0 && t < kInf)) return refuse(out, code, Status::outside_model, "the temperature must be above 0 K and finite");
+  if (!(t > 0 && t < kInf))
+    return refuse(out, code, Status::outside_model, "the temperature must be above 0 K and finite");
   if (info.composition.empty()) {
     x = 1;  // code 4: pure CO2 whatever x says
   } else if (!(x >= 0 && x <= 1)) {
@@ -670,7 +672,8 @@ void isochore_density(Fluid& fluid, double rho, double t, double x, IsochorePoin
   // A code without an isochore and a composition outside 0..1 are isochore's to refuse.
   if (std::isnan(m)) return isochore(fluid, 1, t, x, out);
   const double v = m / rho;
-  if (!(rho > 0 && rho < kInf && v < kInf)) return refuse(out, code, Status::outside_model, "the density must be above 0 g/cm3 and finite");
+  if (!(rho > 0 && rho < kInf && v < kInf))
+    return refuse(out, code, Status::outside_model, "the density must be above 0 g/cm3 and finite");
   isochore(fluid, v, t, x, out);
 }
 

@@ -48,9 +48,11 @@ struct IsochorePoint {
 // or X(H2); code 4 takes none and ignores it). Where the model gives that
 // volume at more than one pressure (its volume jumps or turns at a pressure
 // where it switches equations: code 5 at 2 kbar, codes 18 and 22 at 10
-// kbar, code 21 at 1 kbar, for fluids with H2O), the lower pressure, with a
-// notice naming the other. Never throws; costs a few evaluations (one or two
-// where the model's P(V) is explicit: codes 0, 1, 4, 23), at most 160.
+// kbar, code 21 at 1 kbar, for fluids with H2O; the parts of the hybrid
+// mixtures below 750 K), the lower pressure, with a notice naming the other.
+// Never throws; costs a few evaluations (one or two where the model's P(V)
+// is explicit: codes 0, 1, 4, 23; about 45 more for a hybrid mixture below
+// 750 K), at most 400.
 FLUIDSUITE_API IsochorePoint isochore(Fluid& fluid, double v_cm3_per_mol, double t_kelvin, double x);
 // The same into `out`, reusing its storage.
 FLUIDSUITE_API void isochore(Fluid& fluid, double v_cm3_per_mol, double t_kelvin, double x, IsochorePoint& out);
