@@ -19,30 +19,44 @@ Choices with(F set) {
   return c;
 }
 
-// What each impossible setup is told, in the dialogue's words where it has them.
-TEST(Setup, ImpossibleSetupsThrowTheDialoguesText) {
+// What each impossible setup is told: the choice, the value and what it takes.
+TEST(Setup, ImpossibleSetupsSayWhatTheChoiceTakes) {
   struct Case {
     int code;
     Choices choices;
     std::string message;
     int error_code;
   };
-  const std::string retry =
-      "Your input is incorrect, probably you are using a character where you should be using a "
-      "number or vice versa, try again...";
+  const double nan = std::nan(""), inf = HUGE_VAL;
+  const std::string buffer = "buffer takes 1 to 5 (1 aQFM, 2 maximum H2O, 3 constant f(O2), 4 aQ-Ru-Cc-Tn-Gph, 5 an equation), not ";
+  const std::string graphite = "graphite_activity takes the activity of graphite, above 0 and at most 1 (1 pure graphite), not ";
+  const std::string fe_s = "fe_s takes the atomic Fe/S of pyrrhotite, above 0 and at most 1.0038, not ";
   const Case cases[] = {
       {14, {}, "EoS code 14 (EoS Birch & Feeblebop (1993)) has no model", 999},
-      {24, {}, retry, 0},
-      {7, with([](Choices& c) { c.buffer = 6; }), "**warning kol173** invalid buffer choice", 173},
-      {8, with([](Choices& c) { c.buffer = 0; }), "**warning kol173** invalid buffer choice", 173},
-      {12, with([](Choices& c) { c.sulphur_buffer = 4; }), retry, 0},
-      {10, with([](Choices& c) { c.graphite_activity = 0.0; }), "Graphite activity must be above 0, try again...", 0},
-      {8, with([](Choices& c) { c.graphite_activity = -1.0; }), "Graphite activity must be above 0, try again...", 0},
-      {11, with([](Choices& c) { c.graphite_activity = std::nan(""); }), "Graphite activity must be above 0, try again...", 0},
-      {17, with([](Choices& c) { c.sulphur_buffer = 2; c.fe_s = 1.01; }),
-       "Fe/S of pyrrhotite must be above 0 and at most 1.0038, try again...", 0},
-      {19, with([](Choices& c) { c.sulphur_buffer = 2; c.fe_s = 0.0; c.xs = 0.5; }),
-       "Fe/S of pyrrhotite must be above 0 and at most 1.0038, try again...", 0},
+      {24, {}, "EoS code 24 is not one of 0 to 23", 0},
+      {-1, {}, "EoS code -1 is not one of 0 to 23", 0},
+      {7, with([](Choices& c) { c.buffer = 6; }), buffer + "6", 173},
+      {8, with([](Choices& c) { c.buffer = 0; }), buffer + "0", 173},
+      {12, with([](Choices& c) { c.sulphur_buffer = 4; }),
+       "sulphur_buffer takes 1 to 3 (1 pyrite + pyrrhotite, 2 pyrrhotite of Fe/S fe_s, 3 a given f(S2)), not 4", 0},
+      {10, with([](Choices& c) { c.graphite_activity = 0.0; }), graphite + "0", 0},
+      {8, with([](Choices& c) { c.graphite_activity = -1.0; }), graphite + "-1", 0},
+      {11, with([=](Choices& c) { c.graphite_activity = nan; }), graphite + "NaN", 0},
+      {10, with([](Choices& c) { c.graphite_activity = 2.0; }), graphite + "2", 0},  // supersaturated
+      {17, with([](Choices& c) { c.sulphur_buffer = 2; c.fe_s = 1.01; }), fe_s + "1.01", 0},
+      {19, with([](Choices& c) { c.sulphur_buffer = 2; c.fe_s = 0.0; c.xs = 0.5; }), fe_s + "0", 0},
+      {17, with([=](Choices& c) { c.sulphur_buffer = 2; c.fe_s = nan; }), fe_s + "NaN", 0},
+      // Numbers that are no numbers, and fractions outside 0..1.
+      {7, with([=](Choices& c) { c.offset = nan; }), "offset takes a finite number of log10 units, not NaN", 0},
+      {8, with([=](Choices& c) { c.buffer = 3; c.fo2 = inf; }), "fo2 takes log10 f(O2), a finite number, not Infinity", 0},
+      {8, with([=](Choices& c) { c.buffer = 3; c.ln_fo2 = nan; }), "ln_fo2 takes ln f(O2), a finite number, not NaN", 0},
+      {7, with([=](Choices& c) { c.buffer = 5; c.buffer_equation = std::array<double, 5>{1, nan, 3, 4, 5}; }),
+       "buffer_equation takes five finite numbers a, b, c, d, e, not 1, NaN, 3, 4, 5", 0},
+      {12, with([=](Choices& c) { c.sulphur_buffer = 3; c.log_fs2 = -inf; }),
+       "log_fs2 takes log10 f(S2), a finite number, not -Infinity", 0},
+      {19, with([](Choices& c) { c.xs = 1.5; }), "xs takes X(S) = n(S)/(n(S) + n(C)), a number from 0 to 1, not 1.5", 0},
+      {19, with([=](Choices& c) { c.xs = nan; }), "xs takes X(S) = n(S)/(n(S) + n(C)), a number from 0 to 1, not NaN", 0},
+      {20, with([](Choices& c) { c.xc = -1; }), "xc takes X(C) = n(C)/N, a number from 0 to 1, not -1", 0},
       // Choices the code does not take, or a choice that another one needs.
       {0, with([](Choices& c) { c.buffer = 3; }), "buffer is not a choice of EoS code 0", 0},
       {5, with([](Choices& c) { c.graphite_activity = 0.5; }), "graphite_activity is not a choice of EoS code 5", 0},
@@ -66,6 +80,10 @@ TEST(Setup, ImpossibleSetupsThrowTheDialoguesText) {
       EXPECT_EQ(e.code(), c.error_code) << c.message;
     }
   }
+  // The ends of each domain are taken.
+  EXPECT_NO_THROW(fluidsuite::Setup(10, with([](Choices& c) { c.graphite_activity = 1.0; })));
+  EXPECT_NO_THROW(fluidsuite::Setup(19, with([](Choices& c) { c.xs = 0.0; })));
+  EXPECT_NO_THROW(fluidsuite::Setup(20, with([](Choices& c) { c.xc = 1.0; })));
 }
 
 // The choices in the units the dialogue stores them: log10 values times its
@@ -78,7 +96,6 @@ TEST(Setup, SettingsInTheModelsUnits) {
   };
   const Case cases[] = {
       {0, {}, {1, 0, 0, false, {}}},
-      {-3, {}, {1, 0, 0, false, {}}},  // runs as code 0
       {7, {}, {2, 0, 0, false, {}}},   // the maximum-H2O buffer by default
       {8, with([](Choices& c) { c.buffer = 3; c.fo2 = -20; }), {3, -20 * kLn10O2, 0, false, {}}},
       {8, with([](Choices& c) { c.buffer = 3; c.ln_fo2 = -46.5; }), {3, -46.5, 0, false, {}}},
@@ -108,6 +125,8 @@ TEST(Setup, FromSettingsChecksTheCodeOnly) {
   EXPECT_EQ(fluidsuite::Setup::from_settings(8, s).settings().buffer_parameter, s.buffer_parameter);
   EXPECT_THROW(fluidsuite::Setup::from_settings(14, s), Error);
   EXPECT_THROW(fluidsuite::Setup::from_settings(24, s), Error);
+  // The dialogue maps a menu answer below 0 to code 0 itself (menu_code).
+  EXPECT_THROW(fluidsuite::Setup::from_settings(-3, s), Error);
 }
 
 }  // namespace
