@@ -127,9 +127,10 @@ Options parse_args(std::span<const std::string> args) {
         bad_value(flag, takes, v);
       }
     } else if (flag == "--graphite-activity") {
-      const std::string v = value("a number above 0");
-      const double a = number(flag, "a number above 0", v);
-      if (!fluidsuite::graphite_activity_accepted(a)) bad_value(flag, "a number above 0", v);
+      const std::string takes = "the activity of graphite, above 0 and at most 1";
+      const std::string v = value(takes);
+      const double a = number(flag, takes, v);
+      if (!fluidsuite::graphite_activity_accepted(a) || !(a <= 1)) bad_value(flag, takes, v);
       c.graphite_activity = a;
     } else if (flag == "--sulphur-buffer") {
       c.sulphur_buffer = whole(flag, "a sulphur buffer 1 to 3", value("a sulphur buffer 1 to 3"), 1, 3);
@@ -154,8 +155,11 @@ Options parse_args(std::span<const std::string> args) {
       o.density = positive(flag, "a density above 0, in g/cm3", value("a density in g/cm3"));
       any_flag_mode = true;
     } else if (flag == "--x") {
-      o.x = number(flag, "a number, the code's composition variable",
-                   value("a number, the code's composition variable"));
+      const std::string takes = "a number from 0 to 1, the code's composition variable";
+      const std::string v = value(takes);
+      const double x = number(flag, takes, v);
+      if (!(x >= 0 && x <= 1)) bad_value(flag, takes, v);
+      o.x = x;
     } else if (flag == "--format") {
       const std::string v = value("zizeriza, csv or json");
       o.format_given = true;
@@ -226,8 +230,8 @@ choices, the conditions and the grid, and writes zizeriza.out.
   --code N                 EoS code 0 to 23 (fluidcalc --list-models lists them)
   --p MIN:MAX:STEP         pressures, bar
   --t MIN:MAX:STEP         temperatures, K
-  --x X                    the code's composition variable: X(CO2), X(O) or X(H2)
-                           (codes 4, 7, 8 and 9 take none; the default there is 1)
+  --x X                    the code's composition variable, 0 to 1: X(CO2), X(O) or
+                           X(H2) (codes 4, 7, 8 and 9 take none; the default there is 1)
   --isochore V             in place of --p: at each temperature the pressure at
                            which the model gives the molar volume V (cm3/mol),
                            one csv or json row each (codes 0-6, 13, 15, 18, 21-23)
@@ -253,7 +257,12 @@ Output:
                            zizeriza (default): the classic file, byte for byte as
                            the dialogue writes it; csv and json: every node's
                            status, fractions, ln f, phi, volume, ln f(O2), X(O)
-                           and notices, numbers in their shortest exact text
+                           and notices, numbers in their shortest exact text;
+                           f in bar, ln f and phi on a standard state of 1 bar.
+                           Only status "ok" is the model's answer: the others
+                           are "not converged", "no composition", "outside the
+                           model", "stopped", "no root" (an isochore) and "pure
+                           CO2 assumed"
   -o FILE                  the output file (default zizeriza.out for zizeriza,
                            standard output for csv and json)
   --quiet                  no rows on the console (notices still shown)

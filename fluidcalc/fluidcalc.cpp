@@ -100,7 +100,7 @@ int execute(const Run& run, Sinks& out, int jobs, Progress* progress,
   const auto sink = [&](const fluidsuite::Node& node, const fluidsuite::Result& r) {
     if (progress && progress->visible()) progress->erase();
     for (const fluidsuite::Notice& n : r.notices)
-      if (n.console) out.notices.write(n.text);
+      if (n.console) out.notices.write(n.console_text());
     if (r.status == fluidsuite::Status::stopped && out.classic) {
       stopped = true;
       return false;
@@ -286,6 +286,13 @@ bool ask_run(Console& io, Run& run) {
   console.flush();
   io.in.read_or_stop(console, {&tmin, &tmax, &dt});
   run.grid = fluidsuite::make_grid(pmin, pmax, dp, tmin, tmax, dt);
+  // The dialogue has always taken the composition clamped to 0..1 (the
+  // library refuses a value outside).
+  if (run.x > 1) {
+    run.x = 1;
+  } else if (run.x < 0) {
+    run.x = 0;
+  }
   return true;
 }
 

@@ -250,6 +250,8 @@ class JsonWriter final : public RowWriter {
     const fluidsuite::ModelSettings& m = run_.settings;
     std::string t = "{\"setup\": {\"code\": " + std::to_string(run_.code) + ", \"name\": ";
     put_json_string(t, fluidsuite::model(run_.code).name);
+    t += ", \"standard_state\": ";
+    put_json_string(t, fluidsuite::model(run_.code).standard_state);
     t += ", \"settings\": {\"buffer_choice\": " + std::to_string(m.buffer_choice) + ", \"buffer_parameter\": ";
     put_number(t, m.buffer_parameter, true);
     t += ", \"auxiliary\": ";

@@ -38,7 +38,7 @@ fc::BufferSettings buffer_settings(const ModelSettings& s) {
 }
 
 void library_notice(Result& r, std::string text) {
-  r.notices.push_back({0, "fluidsuite", std::move(text), false});
+  r.notices.push_back({0, "fluidsuite", std::move(text), false, {}});
 }
 
 // Every value of the fluid not-a-number, for a call without an answer.
@@ -53,14 +53,13 @@ void clear_values(Result& r) {
   r.x_o = kNaN;
 }
 
-// ln f and phi of species i from ln f; none for a species the fluid does not
-// hold, or one marked absent (-9.9e9).
-// ln f of species i and its phi, the model's own or from ln f. False when
-// the model left not-a-number for a species it gives.
-// f/(y P) with f in bar: ln f refers to a standard state of p0 bar.
+// ln f of species i and its phi, the model's own or from ln f; none for a
+// species the fluid does not hold, or one marked absent (-9.9e9). The
+// model's ln f refers to a standard state of p0 bar; the result's to 1 bar.
+// False when the model left not-a-number for a species it gives.
 bool from_lnf(Result& r, int i, double lnf, double p, const double* phi, double p0 = 1) {
   if (!(r.y[i] > 0) || lnf == -9.9e9) return true;
-  r.ln_f[i] = lnf;
+  r.ln_f[i] = p0 == 1 ? lnf : lnf + std::log(p0);
   r.phi[i] = phi ? *phi : std::exp(lnf) * p0 / (r.y[i] * p);
   return !std::isnan(r.phi[i]);
 }
@@ -182,6 +181,75 @@ double lowt_water_limit() {
   return limit;
 }
 
+// The vapour pressure of water, bar, T in K below the critical point:
+//   Wagner, W. & Pruss, A. (1993) International equations for the saturation
+//   properties of ordinary water substance. Revised according to the
+//   International Temperature Scale of 1990. Journal of Physical and
+//   Chemical Reference Data 22, 783-787.
+// ln(p/pc) = (Tc/T)(a1 u + a2 u^1.5 + a3 u^3 + a4 u^3.5 + a5 u^4 + a6 u^7.5), u = 1 - T/Tc.
+// A fluid this rich in water is compared with pure water's phases.
+constexpr double kPureWater = 0.999;
+constexpr double kWaterTc = 647.096;  // K
+constexpr double kWaterPc = 220.64;   // bar
+// Molar volume at the critical point, cm3/mol (IAPWS-95: 322 kg/m3, 18.015268
+// g/mol): below Tc the liquid is denser, the vapour lighter.
+constexpr double kWaterVc = 18.015268 / 0.322;
+
+double water_vapour_pressure(double t) {
+  const double u = 1 - t / kWaterTc;
+  const double s = -7.85951783 * u + 1.84408259 * std::pow(u, 1.5) - 11.7866497 * u * u * u +
+                   22.6807411 * std::pow(u, 3.5) - 15.9618719 * u * u * u * u + 1.80122502 * std::pow(u, 7.5);
+  return kWaterPc * std::exp(kWaterTc / t * s);
+}
+
+// A fluid of nearly pure water below the critical point on the other branch
+// than water's stable phase: a vapour above the vapour pressure (a metastable
+// vapour) or a liquid below it. Empty when it is on the stable branch.
+std::string water_branch_notice(int code, double p, double t, double v) {
+  if (!(t < kWaterTc) || !(v > 0)) return {};
+  const double psat = water_vapour_pressure(t);
+  const bool vapour = v > kWaterVc;
+  if (vapour == (p < psat)) return {};
+  char buf[320];
+  std::snprintf(buf, sizeof buf,
+                "code %d gives %s (V %.4g cm3/mol) where water is %s: %s its vapour pressure of %.4g bar at %.6g K "
+                "(Wagner & Pruss 1993)",
+                code, vapour ? "a vapour" : "a liquid", v, vapour ? "a liquid" : "a vapour",
+                vapour ? "above" : "below", psat, t);
+  return buf;
+}
+
+// One notice for the nested scheme's warnings of a code 19 or 20 node that
+// the fallback solved: how many passes failed, and that the result is the
+// fallback's answer. The warnings' own text goes with it, for the console.
+Notice rescue_summary(int code, const std::vector<Notice>& notices) {
+  int failed = 0, others = 0;
+  bool pass_limit = false;
+  Notice sum{0, "XOXSRK", {}, true, {}};
+  for (const Notice& n : notices) {
+    if (n.code == 501) {
+      ++failed;
+    } else if (n.code == 175) {
+      pass_limit = true;
+    } else {
+      ++others;
+    }
+    sum.summarises += n.text;
+  }
+  std::string& t = sum.text;
+  t = "the nested Newton scheme failed here: ";
+  t += std::to_string(failed);
+  t += failed == 1 ? " of its passes ended" : " of its passes ended";
+  t += " with warning 501 (a Newton solve out of steps)";
+  if (pass_limit) t += ", and it stopped after 100 passes with warning 175";
+  if (others > 0) t += ", with " + std::to_string(others) + " other notices";
+  t += ", on no composition meeting X(O) and ";
+  t += code == 19 ? "X(S)" : "X(C)";
+  t += "; the damped Newton fallback in logarithms solved the node: the result is its answer (fluidcalc's console "
+       "shows the " + std::to_string(notices.size()) + (notices.size() == 1 ? " warning)" : " warnings)");
+  return sum;
+}
+
 std::string lowt_water_notice() {
   char buf[160];
   std::snprintf(buf, sizeof buf,
@@ -237,13 +305,24 @@ void Fluid::evaluate(double p_bar, double t_kelvin, double x, Result& r) {
     impl_->spare.push_back(std::move(*n));
   r.notices.clear();
   r.row.n = m.n;
-  if (!(p_bar > 0) || !(t_kelvin > 0) || std::isnan(x)) {
+  if (!(p_bar > 0) || !(t_kelvin > 0) || !(x >= 0 && x <= 1)) {
     clear_values(r);
     r.row.ln_fo2 = r.row.x_o = kNaN;
     r.row.y = kRowNaNs;
     r.status = Status::outside_model;
-    library_notice(r, std::isnan(x) ? "the composition is not a number"
-                                    : "pressures and temperatures must be above 0");
+    if (!(p_bar > 0) || !(t_kelvin > 0)) {
+      library_notice(r, "pressures and temperatures must be above 0");
+    } else if (std::isnan(x)) {
+      library_notice(r, "the composition is not a number");
+    } else {
+      std::string what = "the composition x = " + common::shortest(x) + " is outside 0 to 1";
+      if (m.composition.empty()) {
+        what += " (code " + std::to_string(m.code) + " takes no composition: pass 1)";
+      } else {
+        what += " (" + std::string(m.composition) + " of code " + std::to_string(m.code) + ")";
+      }
+      library_notice(r, std::move(what));
+    }
     return;
   }
 
@@ -255,6 +334,7 @@ void Fluid::evaluate(double p_bar, double t_kelvin, double x, Result& r) {
   e.lnfs2 = fc::kLnfs2Start;
   e.volume = kNaN;
   e.outcome = fc::Outcome::Ok;
+  e.rescued = false;
   try {
     fc::eval_node(m, fc::Conditions{p_bar, t_kelvin, x}, impl_->buf, impl_->mem, e);
   } catch (const fc::ModelStop& stop) {
@@ -273,7 +353,19 @@ void Fluid::evaluate(double p_bar, double t_kelvin, double x, Result& r) {
   for (int k = 0; k < m.n; ++k) r.row.y[k] = e.sp.y_sp[m.column[k]];
 
   const bool complete = fill(r, m, e, p_bar, x);
-  if (m.code == 15 && !(fc::a_h2o_lowt(t_kelvin) > 0)) {
+  // The fits of the maximum-H2O fluid, code 9's and oxygen buffer 2's, hold
+  // only where they were made: beyond, they give any number at all.
+  const bool buffer_2 = m.asks.oxygen_buffer && impl_->buf.buf_choice == 2;
+  const bool outside_fit = (m.fit_range || buffer_2) && !kMaxH2OFitRange.contains(p_bar, t_kelvin);
+  if (outside_fit) {
+    r.status = Status::outside_model;
+    library_notice(r, std::string(buffer_2 ? "outside the range of oxygen buffer 2's fit (the maximum-H2O fluid's f(O2))"
+                                           : "outside the range of code 9's fits") +
+                          ": " + common::shortest(kMaxH2OFitRange.p_min_bar) + " to " +
+                          common::shortest(kMaxH2OFitRange.p_max_bar) + " bar, " +
+                          common::shortest(kMaxH2OFitRange.t_min_kelvin) + " to " +
+                          common::shortest(kMaxH2OFitRange.t_max_kelvin) + " K");
+  } else if (m.code == 15 && !(fc::a_h2o_lowt(t_kelvin) > 0)) {
     r.status = Status::outside_model;
     library_notice(r, lowt_water_notice());
   } else if (e.outcome == fc::Outcome::NotConverged) {
@@ -288,15 +380,30 @@ void Fluid::evaluate(double p_bar, double t_kelvin, double x, Result& r) {
     r.status = Status::outside_model;
     library_notice(r, "the model's molar volume is not positive (" + common::shortest(r.v_cm3_per_mol) +
                           " cm3/mol): no fluid at these conditions");
+  } else if (e.outcome == fc::Outcome::PureCO2Assumed) {
+    // Not the speciation asked for, but the pure CO2 the model put in its
+    // place: its values stay, under a status of their own.
+    r.status = Status::pure_co2_assumed;
   }
-  if (r.status != Status::ok) {
+  if (r.status != Status::ok && r.status != Status::pure_co2_assumed) {
     clear_values(r);
     return;
   }
   r.density_g_cm3 = molar_mass_g_per_mol(r.y) / r.v_cm3_per_mol;
+  if (e.rescued && !r.notices.empty()) {
+    Notice sum = rescue_summary(m.code, r.notices);
+    for (auto n = r.notices.rbegin(); n != r.notices.rend() && impl_->spare.size() < impl_->ranges.size(); ++n)
+      impl_->spare.push_back(std::move(*n));
+    r.notices.clear();
+    r.notices.push_back(std::move(sum));
+  }
+  if (r.y[H2O] >= kPureWater) {
+    std::string branch = water_branch_notice(m.code, p_bar, t_kelvin, r.v_cm3_per_mol);
+    if (!branch.empty()) library_notice(r, std::move(branch));
+  }
   if (!RangeNotice::outside_of(impl_->in_every_range, p_bar, t_kelvin)) return;
   for (const RangeNotice& n : impl_->ranges) {
-    if (!(r.y[n.range.species] > 0) || !n.outside(p_bar, t_kelvin)) continue;
+    if (!(r.y[n.range.species] >= kRangeNoticeFraction) || !n.outside(p_bar, t_kelvin)) continue;
     if (impl_->spare.empty()) {
       library_notice(r, n.text);
       continue;
@@ -307,6 +414,7 @@ void Fluid::evaluate(double p_bar, double t_kelvin, double x, Result& r) {
     note.routine.assign("fluidsuite");
     note.text.assign(n.text);
     note.console = false;
+    note.summarises.clear();
   }
 }
 
@@ -318,6 +426,7 @@ std::string_view status_name(Status s) {
     case Status::outside_model: return "outside the model";
     case Status::stopped: return "stopped";
     case Status::no_root: return "no root";
+    case Status::pure_co2_assumed: return "pure CO2 assumed";
   }
   return "";
 }

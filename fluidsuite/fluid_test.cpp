@@ -28,6 +28,12 @@ bool has_notice(const Result& r, int code) {
   return false;
 }
 
+bool has_text_any(const Result& r, std::string_view text) {
+  for (const Notice& n : r.notices)
+    if (n.text.find(text) != std::string::npos) return true;
+  return false;
+}
+
 // The molecular equations of state: their ln f follow from their volume,
 // d ln f_i/dP = V_i/RT, so sum y_i d ln f_i/dP = V/RT for the fluid, with R
 // as each model holds it (83.14 in HSMRK, 83.1441 in MRK, 83.144126 here:
@@ -153,6 +159,165 @@ TEST(Fluid, ConditionsOutsideTheModel) {
   EXPECT_TRUE(fluid.evaluate(1000, 1000, 0.5).ok());
 }
 
+bool has_text(const Result& r, std::string_view text);
+
+// A composition outside 0..1 is no fluid of the model: never clamped into
+// one, whatever the code (codes without a composition take 1).
+TEST(Fluid, CompositionOutsideZeroToOne) {
+  struct Case {
+    int code;
+    double x;
+    std::string notice;
+  };
+  const Case cases[] = {
+      {5, 30, "the composition x = 30 is outside 0 to 1 (X(CO2) of code 5)"},
+      {5, -0.2, "the composition x = -0.2 is outside 0 to 1 (X(CO2) of code 5)"},
+      {16, 1.0000001, "the composition x = 1.0000001 is outside 0 to 1 (X(O) of code 16)"},
+      {13, HUGE_VAL, "the composition x = Infinity is outside 0 to 1 (X(H2) of code 13)"},
+      {4, 1.5, "the composition x = 1.5 is outside 0 to 1 (code 4 takes no composition: pass 1)"},
+  };
+  for (const Case& c : cases) {
+    Fluid fluid{fluidsuite::Setup(c.code)};
+    const Result r = fluid.evaluate(2000, 1000, c.x);
+    EXPECT_EQ(r.status, Status::outside_model) << c.code << " " << c.x;
+    EXPECT_TRUE(std::isnan(r.y[CO2]) && std::isnan(r.ln_f[H2O]) && std::isnan(r.v_cm3_per_mol));
+    ASSERT_EQ(r.notices.size(), 1u);
+    EXPECT_EQ(r.notices[0].text, c.notice);
+    EXPECT_FALSE(r.notices[0].console);
+  }
+  // The ends are the pure end members.
+  Fluid cork{fluidsuite::Setup(5)};
+  EXPECT_EQ(cork.evaluate(2000, 1000, 1).y[CO2], 1);
+  EXPECT_EQ(cork.evaluate(2000, 1000, 0).y[H2O], 1);
+}
+
+// Code 9's fits and oxygen buffer 2 (the same fit of ln f(O2)) hold from 0.5
+// to 30 kbar and 523 to 1273 K, as their menus say: outside, no answer, with
+// the classic row as fluidcalc has always printed it.
+TEST(Fluid, MaximumH2OFitsOutsideTheirRange) {
+  Fluid fit{fluidsuite::Setup(9)};
+  const std::string range = ": 500 to 30000 bar, 523 to 1273 K";
+  for (const auto& [p, t] : {std::pair{1.0, 1073.15}, {100.0, 1073.15}, {5000.0, 473.15}, {40000.0, 1073.15},
+                             {5000.0, 1373.15}}) {
+    const Result r = fit.evaluate(p, t, 1);
+    EXPECT_EQ(r.status, Status::outside_model) << p << " " << t;
+    EXPECT_TRUE(std::isnan(r.ln_f[H2O]) && std::isnan(r.ln_fo2));
+    EXPECT_TRUE(has_text(r, "outside the range of code 9's fits" + range));
+  }
+  EXPECT_LT(fit.evaluate(1, 1073.15, 1).row.ln_fo2, -1e5);  // the row keeps what the fit gives there
+  EXPECT_TRUE(fit.evaluate(500, 523, 1).ok());
+  EXPECT_TRUE(fit.evaluate(30000, 1273, 1).ok());
+
+  Fluid buffered{fluidsuite::Setup(8)};  // buffer 2 by default
+  const Result low = buffered.evaluate(100, 1073.15, 1);
+  EXPECT_EQ(low.status, Status::outside_model);
+  EXPECT_TRUE(has_text(low, "outside the range of oxygen buffer 2's fit (the maximum-H2O fluid's f(O2))" + range));
+  Fluid qfm{fluidsuite::Setup(8, with([](Choices& c) { c.buffer = 1; }))};
+  EXPECT_EQ(qfm.evaluate(100, 1073.15, 1).status, Status::pure_co2_assumed);  // not outside: no fit range
+}
+
+// Codes 7 and 8 where the buffer's f(O2) is beyond graphite saturation: the
+// model's pure CO2, under a status of its own with its values kept.
+TEST(Fluid, PureCO2AssumedIsNotOk) {
+  for (const int code : {7, 8}) {
+    Fluid fluid{fluidsuite::Setup(code)};
+    const Result r = fluid.evaluate(2000, 1073.15, 1);
+    EXPECT_EQ(r.status, Status::pure_co2_assumed) << code;
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(status_name(r.status), "pure CO2 assumed");
+    EXPECT_TRUE(has_notice(r, 222));
+    EXPECT_EQ(r.y[CO2], 1);
+    EXPECT_EQ(r.y[H2O], 0);
+    EXPECT_TRUE(std::isfinite(r.ln_f[CO2]) && r.v_cm3_per_mol > 0);
+    // Below graphite saturation the same fluid is speciated.
+    const Result cool = fluid.evaluate(2000, 700, 1);
+    EXPECT_TRUE(cool.ok()) << code << " " << status_name(cool.status);
+    EXPECT_GT(cool.y[H2O], 0.5);
+  }
+  // The model gave up and took pure CO2 (not converging, nearly all carbon
+  // oxides): never ok (here its pure CO2 has no values either).
+  Fluid f8{fluidsuite::Setup(8, with([](Choices& c) { c.buffer = 3; c.fo2 = -58.7; }))};
+  const Result cold = f8.evaluate(19000, 300, 1);
+  EXPECT_FALSE(cold.ok()) << status_name(cold.status);
+  EXPECT_TRUE(has_text_any(cold, "not converging in cohhyb"));
+}
+
+// Every ln f of a result on 1 bar: the Haar water of code 6, whose own ln f
+// refers to 1 atm, goes to its ideal-gas limit ln(P/1 bar) at low pressure.
+TEST(Fluid, HaarWaterOnOneBar) {
+  Fluid haar{fluidsuite::Setup(6)};
+  const Result dilute = haar.evaluate(1, 1000, 0);
+  ASSERT_TRUE(dilute.ok());
+  EXPECT_NEAR(dilute.ln_f[H2O], 0, 1e-3);  // 1 atm would be -0.0132
+  const Result dense = haar.evaluate(2000, 800, 0);
+  EXPECT_NEAR(dense.ln_f[H2O], 6.6847719 + std::log(1.01325), 1e-7);
+  EXPECT_NEAR(dense.ln_f[H2O], std::log(dense.phi[H2O] * 2000), 1e-12);
+  // Against CORK's water, also on 1 bar: within 1 % in f, not 2 %.
+  Fluid cork{fluidsuite::Setup(5)};
+  EXPECT_NEAR(dense.ln_f[H2O], cork.evaluate(2000, 800, 0).ln_f[H2O], 0.01);
+}
+
+// The recommended range of an end member concerns the fluids mostly made of it.
+TEST(Fluid, RangeNoticesForTheEndMembersOfTheFluid) {
+  Fluid cork{fluidsuite::Setup(5)};  // 25 kbar is outside both of its ranges
+  const Result wet = cork.evaluate(25000, 1000, 0.09);
+  EXPECT_TRUE(has_text(wet, "code 5 for H2O"));
+  EXPECT_FALSE(has_text(wet, "code 5 for CO2"));
+  const Result dry = cork.evaluate(25000, 1000, 0.8);
+  EXPECT_FALSE(has_text(dry, "code 5 for H2O"));
+  EXPECT_TRUE(has_text(dry, "code 5 for CO2"));
+  const Result both = cork.evaluate(25000, 1000, 0.25);
+  EXPECT_TRUE(has_text(both, "code 5 for H2O") && has_text(both, "code 5 for CO2"));
+  // A graphite-saturated water with a trace of CO2.
+  Fluid graphite{fluidsuite::Setup(8)};
+  const Result trace = graphite.evaluate(5000, 573.15, 1);
+  ASSERT_TRUE(trace.ok());
+  EXPECT_LT(trace.y[CO2], 1e-3);
+  EXPECT_FALSE(has_text(trace, "code 8 for CO2"));
+}
+
+// Nearly pure water below its critical point on the other branch than its
+// stable phase says so: code 6 (and 0, 1) at 100 bar and 300 C is a vapour
+// where water is a liquid; CORK's liquid and a vapour below the vapour
+// pressure say nothing.
+TEST(Fluid, WaterOnTheOtherBranchSaysSo) {
+  const std::string above = "where water is a liquid: above its vapour pressure of 85.88 bar at 573.15 K (Wagner & Pruss 1993)";
+  Fluid haar{fluidsuite::Setup(6)};
+  const Result r = haar.evaluate(100, 573.15, 0);
+  EXPECT_TRUE(r.ok());
+  EXPECT_TRUE(has_text(r, "code 6 gives a vapour (V 290.7 cm3/mol) " + above));
+  for (const int code : {0, 1}) EXPECT_TRUE(has_text(Fluid(fluidsuite::Setup(code)).evaluate(100, 573.15, 0), above)) << code;
+  EXPECT_FALSE(has_text(Fluid(fluidsuite::Setup(5)).evaluate(100, 573.15, 0), "where water is"));  // CORK: a liquid
+  EXPECT_FALSE(has_text(haar.evaluate(80, 573.15, 0), "where water is"));   // a vapour, as water is
+  EXPECT_FALSE(has_text(haar.evaluate(100, 673.15, 0), "where water is"));  // supercritical
+  EXPECT_FALSE(has_text(haar.evaluate(100, 573.15, 0.5), "where water is"));  // a mixture
+  // At 1 atm water boils at 373.124 K (ITS-90), which the vapour pressure reproduces.
+  EXPECT_TRUE(has_text(haar.evaluate(1.01325, 373.0, 0), "where water is"));
+  EXPECT_FALSE(has_text(haar.evaluate(1.01325, 373.25, 0), "where water is"));
+}
+
+// Codes 19 and 20 where the fallback solved what the nested scheme could
+// not: one summary in the library's notices, the warnings it stands for kept
+// for fluidcalc's console.
+TEST(Fluid, RescuedNodesSumUpTheNestedWarnings) {
+  Fluid f20{fluidsuite::Setup(20, with([](Choices& c) { c.xc = 0.05; }))};
+  const Result r = f20.evaluate(2000, 1073.15, 0.3);
+  ASSERT_TRUE(r.ok());
+  ASSERT_EQ(r.notices.size(), 1u);
+  const Notice& n = r.notices[0];
+  EXPECT_TRUE(n.console);
+  EXPECT_EQ(n.text.rfind("the nested Newton scheme failed here: ", 0), 0u) << n.text;
+  EXPECT_NE(n.text.find("X(C); the damped Newton fallback in logarithms solved the node"), std::string::npos);
+  int lines = 0;
+  for (std::size_t at = n.summarises.find("ier =501"); at != std::string::npos; at = n.summarises.find("ier =501", at + 1))
+    ++lines;
+  EXPECT_GT(lines, 10);
+  EXPECT_NE(n.text.find(std::to_string(lines) + " of its passes ended with warning 501"), std::string::npos) << n.text;
+  EXPECT_EQ(n.console_text(), n.summarises);
+  // A node the nested scheme solved keeps its own warnings as they are.
+  EXPECT_TRUE(f20.evaluate(2000, 800, 0.3).notices.empty());
+}
+
 // A fatal condition inside a model comes back as a result; the caller goes on.
 TEST(Fluid, StopInsideAModelIsAResult) {
   Fluid co2{fluidsuite::Setup(4)};
@@ -213,6 +378,7 @@ TEST(Fluid, FailuresAreNotOk) {
   EXPECT_TRUE(std::isnan(h.row.y[0]));
 }
 
+// A library notice (not the console's) holding `text`.
 bool has_text(const Result& r, std::string_view text) {
   for (const Notice& n : r.notices)
     if (n.text.find(text) != std::string::npos) return !n.console;
@@ -431,10 +597,12 @@ TEST(Models, TableOfTheCodes) {
   EXPECT_THROW(model(24), Error);
   EXPECT_THROW(model(-1), Error);
 
-  // ln f of the Haar water refers to 1 atm; everything else to 1 bar.
-  for (const ModelInfo& m : models())
-    for (int i = 0; i < kSpeciesCount; ++i)
-      EXPECT_EQ(m.standard_state_bar[i], m.code == 6 && i == H2O ? 1.01325 : 1.0) << m.code << " " << i;
+  // Every ln f of a result refers to 1 bar, the Haar water of code 6 too.
+  for (const ModelInfo& m : models()) {
+    for (int i = 0; i < kSpeciesCount; ++i) EXPECT_EQ(m.standard_state_bar[i], 1.0) << m.code << " " << i;
+    EXPECT_EQ(m.standard_state, "1 bar");
+    EXPECT_EQ(m.fit_range.has_value(), m.code == 9);
+  }
   // The atlas measures the codes that reach pure H2O or CO2.
   for (const int code : {9, 10, 11, 12, 14, 17, 19, 20}) EXPECT_TRUE(model(code).recommended.empty()) << code;
   for (const int code : {0, 1, 2, 3, 5, 6, 18, 21, 22, 23}) EXPECT_EQ(model(code).recommended.size(), 2u) << code;

@@ -62,8 +62,8 @@ ModelInfo info(const fc::ModelSpec& m) {
   i.has_model = m.kind != fc::Kind::None;
   i.isochore = m.kind == fc::Kind::Binary || m.kind == fc::Kind::PureCO2 || m.kind == fc::Kind::H2H2O;
   i.standard_state_bar.fill(1);
-  i.standard_state_bar[H2O] = m.h2o_standard_state_bar;
-  i.standard_state = m.h2o_standard_state_bar == 1 ? "1 bar" : "1 atm for H2O, 1 bar for CO2";
+  i.standard_state = "1 bar";
+  i.fit_range = m.fit_range;
   for (const RangeEntry& r : kRanges)
     if (r.code == m.code) i.recommended.push_back(r.range);
   return i;

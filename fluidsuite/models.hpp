@@ -27,6 +27,24 @@ struct RecommendedRange {
   double t_min_kelvin, t_max_kelvin;
 };
 inline constexpr double kRecommendedLnPhi = 0.05;
+// A result carries the range notice of an end member only when the fluid is
+// mostly made of it: its mole fraction at least this. The range says how
+// well the model does the pure end member; a component of a few per cent
+// hardly feels it.
+inline constexpr double kRangeNoticeFraction = 0.25;
+
+// A pressure-temperature rectangle, bar and K.
+struct PtRange {
+  double p_min_bar = 0, p_max_bar = 0;
+  double t_min_kelvin = 0, t_max_kelvin = 0;
+  bool contains(double p, double t) const {
+    return p >= p_min_bar && p <= p_max_bar && t >= t_min_kelvin && t <= t_max_kelvin;
+  }
+};
+// Where the fits of the maximum-H2O graphite-saturated fluid hold, as their
+// menu texts name it (0.5 to 30 kbar, 523 to 1273 K): code 9 and oxygen
+// buffer 2 of codes 7 and 8. Outside it a result is outside_model.
+inline constexpr PtRange kMaxH2OFitRange{500, 30000, 523, 1273};
 
 // What a node's result depends on besides the node itself.
 enum class NodeHistory {
@@ -61,10 +79,14 @@ struct ModelInfo {
   std::vector<Species> columns;  // the species columns of fluidcalc's rows that name a species, in order
   std::vector<std::string_view> choices;  // the Choices it uses ("buffer", "fo2", ...)
   bool has_model = true;         // false for code 14
-  // The pressure, in bar, ln f of each species refers to: 1, but 1.01325
-  // (1 atm) for the Haar water of code 6.
+  // The pressure, in bar, the ln f and phi of a Result refer to: 1 for every
+  // species of every code (the Haar water of code 6, whose own ln f refers to
+  // 1 atm, is converted).
   std::array<double, kSpeciesCount> standard_state_bar{};
-  std::string_view standard_state;  // the same in words: "1 bar", "1 atm for H2O, 1 bar for CO2"
+  std::string_view standard_state;  // the same in words: "1 bar"
+  // The P-T range of the model's fits, outside which it gives no answer
+  // (code 9: kMaxH2OFitRange); none for the other codes.
+  std::optional<PtRange> fit_range;
   // Per end member the atlas measured (none for models it cannot reach).
   std::vector<RecommendedRange> recommended;
   // The model computes the fluid's molar volume at a fixed composition, so

@@ -11,26 +11,39 @@
 
 namespace fluidsuite {
 
+// How an evaluation ended. Only ok is the model's answer to the question
+// asked; new statuses are appended (the values are stable: Python keeps them
+// as numbers).
 enum class Status {
   ok,              // the model's answer
   not_converged,   // the model's iteration gave up: no answer
   no_composition,  // no composition meets the conditions asked (codes 19, 20)
-  outside_model,   // conditions where the model gives no answer (P or T not above 0, ...)
+  outside_model,   // conditions or a composition where the model gives no answer (P or T not
+                   // above 0, x outside 0..1, code 9 outside its fits' range, ...)
   stopped,         // a fatal condition of the model ended the evaluation
   no_root,         // an isochore: the model gives the asked volume at no pressure
+  pure_co2_assumed,  // codes 7, 8: the buffer's f(O2) is beyond graphite saturation, so the
+                     // model assumed pure CO2; the values are those of pure CO2
 };
 // The statuses are 0 .. kStatusCount - 1, in the order above.
-inline constexpr int kStatusCount = static_cast<int>(Status::no_root) + 1;
+inline constexpr int kStatusCount = static_cast<int>(Status::pure_co2_assumed) + 1;
 // "ok", "not converged", "no composition", "outside the model", "stopped",
-// "no root".
+// "no root", "pure CO2 assumed".
 FLUIDSUITE_API std::string_view status_name(Status s);
 
 // A warning or message raised by an evaluation.
 struct Notice {
   int code = 0;           // catalogue number (35, 175, 222, 403, 678, ...); 0 for a model's own message
   std::string routine;    // the routine that raised it ("BRMRK", "evalxh", ...)
-  std::string text;       // exactly as the fluidcalc console prints it, line breaks included
+  std::string text;       // as the fluidcalc console prints it, line breaks included
   bool console = true;    // false: the library's own notice, which fluidcalc does not print
+  // Where the notice sums up many warnings of the model (codes 19, 20 after
+  // the fallback solved the node): those warnings' console text, which
+  // fluidcalc prints in its place; empty otherwise.
+  std::string summarises;
+
+  // What the fluidcalc console shows for this notice (when `console`).
+  const std::string& console_text() const { return summarises.empty() ? text : summarises; }
 };
 
 // The values of the row fluidcalc writes for a node after P and T, exactly as

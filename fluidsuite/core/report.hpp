@@ -28,7 +28,7 @@ class Report {
   Report& operator=(const Report&) = delete;
 
   void note(int code, std::string_view routine, std::string text) {
-    out_->push_back({code, std::string(routine), std::move(text), true});
+    out_->push_back({code, std::string(routine), std::move(text), true, {}});
   }
   // Records the stop's message and ends the model call.
   [[noreturn]] void stop(int code, std::string_view routine, std::string text) {

@@ -67,9 +67,10 @@ struct HybridWork {
   std::array<double, 4> dv_hs_mrk{};
 };
 
-// How a model call ended when it did not stop: with its answer, or having
-// given up (the values are then the model's last iterate, or not-a-number).
-enum class Outcome { Ok, NotConverged, NoComposition };
+// How a model call ended when it did not stop: with its answer, having given
+// up (the values are then the model's last iterate, or not-a-number), or
+// with pure CO2 assumed in place of a speciation (codes 7, 8).
+enum class Outcome { Ok, NotConverged, NoComposition, PureCO2Assumed };
 
 // What one model call leaves, and the scratch its kernels share within the call.
 struct Eval {
@@ -84,6 +85,9 @@ struct Eval {
   // The fluid's molar volume consistent with the ln f returned (d ln f/dP = V/RT),
   // cm3/mol, for the models whose res.vmol is not that volume; 0 when unset.
   double volume = 0;
+  // Codes 19, 20: the fallback solved what the nested scheme could not (its
+  // warnings are then the only notices of the call).
+  bool rescued = false;
 
   Report* report;
 };

@@ -114,6 +114,7 @@ void inconsistent_fo2(const Conditions& c, Eval& e, bool hybrid, double f) {
   auto& y = e.sp.y_sp;
   y.fill(0);
   y[CO2] = 1;
+  e.outcome = Outcome::PureCO2Assumed;
 }
 
 // Constant factors of the graphite equilibria at f(O2) = f, in mole
@@ -185,6 +186,7 @@ void not_converging(const Conditions& c, const BufferSettings& b, Eval& e, doubl
     y[H2O] = 1e-20;
     mrk_pure(c, e, kCoh);
     complete(c, b, e, f, hybrid);
+    e.outcome = Outcome::PureCO2Assumed;
     return;
   }
   notice(e, routine, {" icky,icky"});

@@ -404,7 +404,10 @@ void xoxsrk(const Conditions& c, const BufferSettings& b, bool given_xs, Eval& e
   // (its solution repels the alternation): solve the same equations again.
   // A failed attempt leaves the call as the nested scheme did.
   const Eval nested_state = e;
-  if (xoxs::rescue(pr, e)) return;
+  if (xoxs::rescue(pr, e)) {
+    e.rescued = true;
+    return;
+  }
   e = nested_state;
 
   if (!out.warned_175) warn(e, 175, e.sp.y_sp[H2], out.ier, "XOXSRK");

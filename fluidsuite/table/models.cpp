@@ -52,6 +52,8 @@ constexpr std::array<int, 9> kXoxsSpecies{H2O, CO2, CO, CH4, H2, H2S, SO2, COS};
 
 constexpr std::string_view kXo = "  X(O)  ", kXh2 = " X(H2)  ", kLogFo2 = "log(fo2)";
 
+// Each code's sources, naming which parameter sets and which mixing rule the
+// code takes from which paper.
 constexpr std::string_view kMrkRef =
     "Redlich, O. & Kwong, J.N.S. (1949) On the thermodynamics of solutions. V. An equation of state. "
     "Fugacities of gaseous solutions. Chemical Reviews 44, 233-244; with the H2O-CO2 terms of "
@@ -59,36 +61,58 @@ constexpr std::string_view kMrkRef =
     "gas mixtures at advanced pressures. Industrial & Engineering Chemistry Process Design and "
     "Development 13, 374-377, and Holloway, J.R. (1977) Fugacity and activity of molecular species "
     "in supercritical fluids. In: Fraser, D.G. (ed.) Thermodynamics in Geology. Reidel, Dordrecht, "
-    "161-181.";
+    "161-181. Pure fluids and mixture in one MRK: a(T) of H2O and CO2 and the H2O-CO2 cross term "
+    "of de Santis et al., the mixing rules of Holloway.";
 constexpr std::string_view kHsmrkRef =
     "Kerrick, D.M. & Jacobs, G.K. (1981) A modified Redlich-Kwong equation for H2O, CO2, and "
     "H2O-CO2 mixtures at elevated pressures and temperatures. American Journal of Science 281, "
-    "735-767.";
+    "735-767. Pure fluids and mixture by the paper's hard-sphere MRK: its b, c(T), d(T), e(T) of "
+    "H2O and CO2 and its mixing rules (cross terms the geometric means, taken as 0 with warning "
+    "kol678 where a product is negative, below about 564 K).";
 constexpr std::string_view kHybridRef =
-    "Kerrick, D.M. & Jacobs, G.K. (1981) American Journal of Science 281, 735-767 (HSMRK pure "
-    "fluids), with MRK activities after Holloway, J.R. (1977) In: Fraser, D.G. (ed.) Thermodynamics "
-    "in Geology. Reidel, Dordrecht, 161-181.";
+    "Kerrick, D.M. & Jacobs, G.K. (1981) American Journal of Science 281, 735-767 (pure H2O and "
+    "CO2 by HSMRK); mixing by the MRK of Holloway, J.R. (1977) In: Fraser, D.G. (ed.) "
+    "Thermodynamics in Geology. Reidel, Dordrecht, 161-181, with the de Santis et al. (1974) cross "
+    "term: ln f = ln f(pure, HSMRK) + ln f(mixture, MRK) - ln f(pure, MRK), so the activity "
+    "coefficients are the MRK's, below 1 for H2O and CO2 at 2-10 kbar and 600-1000 C where "
+    "HSMRK's own mixing (code 1) and CORK (code 5) give above 1 (docs/accuracy.md, Mixtures).";
 constexpr std::string_view kSaxFeiRef =
     "Saxena, S.K. & Fei, Y. (1987) High pressure and high temperature fluid fugacities. "
-    "Geochimica et Cosmochimica Acta 51, 783-791.";
+    "Geochimica et Cosmochimica Acta 51, 783-791. Pure H2O and CO2 by the paper's corresponding-"
+    "states pseudo-virial Z(P, T), integrated from its fugacities at 5 kbar (meant for 5 kbar and "
+    "above); ideal mixing: ln f = ln(x phi(pure) P), activity coefficients 1.";
 constexpr std::string_view kBrRef =
     "Bottinga, Y. & Richet, P. (1981) High pressure and temperature equation of state and "
     "calculation of the thermodynamic properties of gaseous carbon dioxide. American Journal of "
-    "Science 281, 615-660.";
+    "Science 281, 615-660. Pure CO2 only.";
 constexpr std::string_view kCorkRef =
     "Holland, T. & Powell, R. (1991) A Compensated-Redlich-Kwong (CORK) equation for volumes and "
     "fugacities of CO2 and H2O in the range 1 bar to 50 kbar and 100-1600 C. Contributions to "
-    "Mineralogy and Petrology 109, 265-273; Holland, T.J.B. & Powell, R. (1998) An internally "
-    "consistent thermodynamic data set for phases of petrological interest. Journal of Metamorphic "
-    "Geology 16, 309-343.";
+    "Mineralogy and Petrology 109, 265-273: the CORK form and, for H2O, its a(T) of gas, liquid "
+    "and supercritical water, b = 1.465 and the saturation curve. Holland, T.J.B. & Powell, R. "
+    "(1998) An internally consistent thermodynamic data set for phases of petrological interest. "
+    "Journal of Metamorphic Geology 16, 309-343: the virial terms of H2O (c, d, e from 2 kbar) and, "
+    "for CO2, a(T) = 659.8 + 0.21078 T - 6.3976e-4 T^2, b = 3.057 and the virial terms c, d from "
+    "5 kbar (not the 1991 paper's CO2 a(T)). Mixing: asymmetric, pressure-dependent interaction "
+    "energies W(CO2,H2O) = (13.2 - 0.29 sqrt T) P^0.25 and W(H2O,CO2) = (7 - 0.15 sqrt T) P^0.25 "
+    "kJ/mol (P in kbar), activity coefficients above 1.";
 constexpr std::string_view kTrkmrkRef =
     "Haar, L., Gallagher, J.S. & Kell, G.S. (1984) NBS/NRC Steam Tables. Hemisphere, Washington DC "
-    "(water); Holland, T. & Powell, R. (1991) Contributions to Mineralogy and Petrology 109, "
-    "265-273 (CO2); MRK activities after Holloway (1977).";
+    "(pure water; its ln f refers to 1 atm and the library gives it on 1 bar); pure CO2 by the "
+    "CORK of code 5 (Holland & Powell 1991, with the 1998 CO2 a(T) and virial terms); mixing by "
+    "MRK activities as in code 2 (Holloway 1977; de Santis et al. 1974), below 1.";
 constexpr std::string_view kGraphiteRef =
     "Graphite-fluid equilibria C + O2 = CO2, C + 1/2 O2 = CO, H2 + 1/2 O2 = H2O, C + 2 H2 = CH4 at "
-    "the f(O2) of a buffer; buffers of Holland, T.J.B. & Powell, R. (1998) Journal of Metamorphic "
-    "Geology 16, 309-343; fugacity coefficients by MRK (Holloway 1977)";
+    "the f(O2) of a buffer: 1 aQFM and 4 aQ-Ru-Cc-Tn-Gph as fits to the data set of Holland, "
+    "T.J.B. & Powell, R. (1998) Journal of Metamorphic Geology 16, 309-343; 2 the maximum-H2O "
+    "fluid's ln f(O2) fit of code 9 with three of its terms dropped and two rounded, which lies "
+    "above code 9's own f(O2) (docs/accuracy.md, Buffers); fugacity coefficients by MRK (Holloway "
+    "1977), code 8 with the HSMRK/MRK ratios of pure H2O, CO2 and CH4 (Kerrick & Jacobs 1981).";
+constexpr std::string_view kMaxH2ORef =
+    "Fits of ln f(H2O), ln f(CO2) and ln f(O2) of the graphite-saturated C-O-H fluid of maximum "
+    "H2O content, for 0.5-30 kbar and 523-1273 K (outside that range the result is outside the "
+    "model), after Tovald & Quorvell (1993), as the menu names it (no further bibliographic "
+    "details are known to this suite). No speciation: no mole fractions or volume.";
 constexpr std::string_view kQtRef =
     "Quorvell & Tovald (1993), as the menu names it (no further bibliographic details are known to "
     "this suite); fugacity coefficients by MRK with the HSMRK corrections of Kerrick & Jacobs "
@@ -103,17 +127,24 @@ constexpr std::string_view kHoRef =
 constexpr std::string_view kDelanyRef =
     "Delany, J.M. & Helgeson, H.C. (1978) Calculation of the thermodynamic consequences of "
     "dehydration in subducting oceanic crust to 100 kb and >800 C. American Journal of Science "
-    "278, 638-686 (water above 10 kbar); Kerrick & Jacobs (1981) HSMRK below and for CO2; MRK "
-    "activities (Holloway 1977).";
+    "278, 638-686 (pure water above 10 kbar, its Gibbs-energy polynomial added to HSMRK at 10 "
+    "kbar); Kerrick & Jacobs (1981) HSMRK for water below and for pure CO2; mixing by MRK "
+    "activities as in code 2 (Holloway 1977; de Santis et al. 1974), below 1.";
 constexpr std::string_view kHcRef =
     "Halbach, H. & Chatterjee, N.D. (1982) An empirical Redlich-Kwong-type equation of state for "
-    "water to 1,000 C and 200 kbar. Contributions to Mineralogy and Petrology 79, 337-345 (water "
-    "above 1 kbar); Kerrick & Jacobs (1981) HSMRK below and for CO2; MRK activities (Holloway "
-    "1977).";
+    "water to 1,000 C and 200 kbar. Contributions to Mineralogy and Petrology 79, 337-345 (pure "
+    "water above 1 kbar, its volume integrated from HSMRK at 1 kbar); Kerrick & Jacobs (1981) "
+    "HSMRK for water below and for pure CO2; mixing by MRK activities as in code 2 (Holloway 1977; "
+    "de Santis et al. 1974), below 1.";
 constexpr std::string_view kDhcorkRef =
-    "Delany, J.M. & Helgeson, H.C. (1978) American Journal of Science 278, 638-686 (water above 10 "
-    "kbar, HSMRK of Kerrick & Jacobs 1981 below); Holland, T. & Powell, R. (1991) Contributions to "
-    "Mineralogy and Petrology 109, 265-273 (CO2); MRK activities (Holloway 1977).";
+    "Delany, J.M. & Helgeson, H.C. (1978) American Journal of Science 278, 638-686 (pure water "
+    "above 10 kbar, HSMRK of Kerrick & Jacobs 1981 below); pure CO2 by the CORK of code 5 (Holland "
+    "& Powell 1991, with the 1998 CO2 a(T) and virial terms); mixing by MRK activities as in code "
+    "2 (Holloway 1977; de Santis et al. 1974), below 1.";
+constexpr std::string_view kCode0Ref =
+    "Computes the MRK H2O-CO2 fluid of code 0, the same numbers (the Toop-Samis silicate-melt "
+    "model the menu names is not part of this suite): Redlich & Kwong (1949), de Santis et al. "
+    "(1974), Holloway (1977).";
 
 // Each code's entry, in code order; see ModelSpec for the defaults.
 // clang-format off
@@ -143,7 +174,7 @@ constexpr std::array<ModelSpec, kModelCount> kModels{{
    .lnfo2 = true, .citation = kGraphiteRef},
   {.code = 9, .menu = "Max X(H2O) GCOH fluid Tovald & Quorvell 1993            ", .fn = plain<maxh2o>,
    .kind = Kind::MaxH2O, .label = kXo, .column = kCoh, .n = 8, .prompt = Prompt::pt, .lnfo2 = true,
-   .citation = kQtRef},
+   .citation = kMaxH2ORef, .fit_range = kMaxH2OFitRange},
   {.code = 10, .menu = "X(O) GCOH-fluid hybrid-EoS Quorvell & Tovald 1993       ", .fn = xo_coh<hocgra>,
    .kind = Kind::Speciation, .label = kXo, .column = kCoh, .n = 8, .asks = {.graphite = true},
    .species = kCohSpecies, .lnfo2 = true, .keeps_fractions = true, .history = NodeHistory::chain,
@@ -186,7 +217,7 @@ constexpr std::array<ModelSpec, kModelCount> kModels{{
    .binary = true, .label = kXo, .column = kXoxs, .n = 11, .composition = "X(CO2)", .citation = kDhcorkRef},
   {.code = 23, .menu = "Toop-Samis Silicate Melt                                ", .fn = plain<mrk_h2o_co2>,
    .binary = true, .label = kXo, .column = kXoxs, .n = 11, .leaves_phi = true, .composition = "X(CO2)",
-   .citation = kMrkRef},
+   .citation = kCode0Ref},
 }};
 // clang-format on
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string_view>
 
 #include "fluidsuite/core/state.hpp"
@@ -55,7 +56,8 @@ struct ModelSpec {
   bool leaves_phi = false;  // an H2O-CO2 model that leaves phi of H2O and CO2 in phi_sp
   std::string_view composition{};  // "X(CO2)", "X(O)", "X(H2)" or "" (none)
   std::string_view citation{};
-  double h2o_standard_state_bar = 1;  // ln f(H2O) refers to this pressure: 1 atm for Haar water
+  double h2o_standard_state_bar = 1;  // the model's ln f(H2O) refers to this pressure: 1 atm for Haar water
+  std::optional<PtRange> fit_range{};  // where its fits hold (code 9)
 };
 
 // The entry of a code 0..kLastCode.
