@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <bit>
+#include <chrono>
+#include <condition_variable>
 #include <exception>
 #include <functional>
 #include <mutex>
@@ -140,16 +142,48 @@ struct Evaluate {
   void operator()(Fluid& f, std::int64_t k, Result& r) const { f.evaluate(at(p, k), at(t, k), at(x, k), r); }
 };
 
+using Clock = std::chrono::steady_clock;
+
+// The control's keep_going, called on the calling thread between points
+// about every control.every; the clock is read every few points (as many as
+// take about a millisecond). True once the call is to end.
+class Pacer {
+ public:
+  explicit Pacer(const PointsControl* control) : control_(control) {}
+  bool stop() {
+    if (!control_ || !control_->keep_going || stopped_) return stopped_;
+    if (++count_ < stride_) return false;
+    count_ = 0;
+    const auto now = Clock::now();
+    const auto since = now - last_look_;
+    last_look_ = now;
+    if (since < std::chrono::microseconds(500) && stride_ < 4096) stride_ *= 2;
+    if (since > std::chrono::milliseconds(5) && stride_ > 1) stride_ /= 2;
+    if (now - last_call_ < control_->every) return false;
+    last_call_ = now;
+    stopped_ = !control_->keep_going();
+    return stopped_;
+  }
+  bool stopped() const { return stopped_; }
+
+ private:
+  const PointsControl* control_;
+  Clock::time_point last_call_ = Clock::now(), last_look_ = Clock::now();
+  long stride_ = 1, count_ = 0;
+  bool stopped_ = false;
+};
+
 // Each point's result (point(fluid, k, result)) handed to `each(k, result)`,
 // in order on one thread, or in blocks on `threads` threads; notices gathered
 // as they come. `independent`: the point depends on nothing the fluid did
-// before, whatever the model's history.
+// before, whatever the model's history. False when the control ended it
+// early.
 template <class Point, class Each>
-void run(Fluid& fluid, std::span<const double> p, std::span<const double> t, std::span<const double> x,
+bool run(Fluid& fluid, std::span<const double> p, std::span<const double> t, std::span<const double> x,
          std::int64_t n, int threads, PointNotices* notices, const Point& point, const Each& each,
-         bool independent = false) {
+         bool independent, const PointsControl* control) {
   if (notices) notices->clear();
-  if (n == 0) return;
+  if (n == 0) return true;
   constexpr std::int64_t kBlock = 64;
   // A model that carries every point into the next (codes 10, 11) runs in
   // order on the call's fluid. One that remembers the point before (code 4:
@@ -168,9 +202,10 @@ void run(Fluid& fluid, std::span<const double> p, std::span<const double> t, std
   const std::int64_t blocks = (n + kBlock - 1) / kBlock;
   const int workers = spread ? static_cast<int>(std::max<std::int64_t>(1, std::min<std::int64_t>(threads, blocks))) : 1;
 
-  const auto span_of = [&](Fluid& f, Gather* g, std::int64_t from, std::int64_t to) {
+  // Points from..to, until `stop()` says so.
+  const auto span_of = [&](Fluid& f, Gather* g, std::int64_t from, std::int64_t to, const auto& stop) {
     Result r;
-    for (std::int64_t k = from; k < to; ++k) {
+    for (std::int64_t k = from; k < to && !stop(); ++k) {
       point(f, k, r);
       each(k, r);
       if (g && !r.notices.empty()) g->add(k, r.notices);
@@ -178,18 +213,23 @@ void run(Fluid& fluid, std::span<const double> p, std::span<const double> t, std
   };
   if (workers == 1) {
     Gather g;
-    span_of(fluid, notices ? &g : nullptr, 0, n);
+    Pacer pacer(control);
+    span_of(fluid, notices ? &g : nullptr, 0, n, [&] { return pacer.stop(); });
     if (notices) *notices = std::move(g.notices());
-    return;
+    return !pacer.stopped();
   }
 
   // Threads take blocks of points as they come free, so that one slowed by
-  // other work on its core holds the rest back by one block at most.
+  // other work on its core holds the rest back by one block at most. The
+  // calling thread waits for them, calling the control's keep_going.
   std::vector<Gather> gathered(notices ? workers : 0);
   std::atomic<std::int64_t> next{0};
   std::exception_ptr failure;
-  std::atomic<bool> failed{false};
-  std::mutex failure_mu;
+  std::atomic<bool> failed{false}, ended{false};
+  std::mutex mu;  // guards failure, running
+  std::condition_variable finished;
+  int running = 0;
+  const auto stop = [&] { return failed.load(std::memory_order_relaxed) || ended.load(std::memory_order_relaxed); };
   {
     struct Joined {
       std::vector<std::thread> threads;
@@ -203,33 +243,59 @@ void run(Fluid& fluid, std::span<const double> p, std::span<const double> t, std
         std::optional<Fluid> own;
         if (history == NodeHistory::none) own.emplace(fluid.setup());
         Gather* g = notices ? &gathered[w] : nullptr;
-        for (std::int64_t b; !failed.load(std::memory_order_relaxed) && (b = next.fetch_add(1)) < blocks;) {
+        for (std::int64_t b; !stop() && (b = next.fetch_add(1)) < blocks;) {
           const std::int64_t from = b * kBlock, to = std::min(n, from + kBlock);
           if (own) {
-            span_of(*own, g, from, to);
+            span_of(*own, g, from, to, stop);
           } else if (b == 0) {
-            span_of(fluid, g, from, to);
+            span_of(fluid, g, from, to, stop);
           } else {
             Fluid fresh(fluid.setup());
             fresh.evaluate(at(p, from - 1), at(t, from - 1), at(x, from - 1));
-            span_of(fresh, g, from, to);
+            span_of(fresh, g, from, to, stop);
           }
         }
       } catch (...) {
-        std::lock_guard lock(failure_mu);
+        std::lock_guard lock(mu);
         if (!failure) failure = std::current_exception();
         failed = true;
       }
+      std::lock_guard lock(mu);
+      if (--running == 0) finished.notify_all();
     };
     try {
-      for (int w = 0; w < workers; ++w) pool.threads.emplace_back(work, w);
+      for (int w = 0; w < workers; ++w) {
+        {
+          std::lock_guard lock(mu);
+          ++running;
+        }
+        pool.threads.emplace_back(work, w);
+      }
     } catch (...) {
-      failed = true;  // the threads started stop at their next block
+      failed = true;  // the threads started stop at their next point
       throw;
+    }
+    if (control && control->keep_going) {
+      std::unique_lock lock(mu);
+      while (!finished.wait_for(lock, control->every, [&] { return running == 0; })) {
+        lock.unlock();
+        bool go = false;
+        try {
+          go = control->keep_going();
+        } catch (...) {
+          std::lock_guard relock(mu);
+          if (!failure) failure = std::current_exception();
+          failed = true;
+        }
+        if (!go) ended = true;
+        lock.lock();
+        if (!go) break;
+      }
     }
   }
   if (failure) std::rethrow_exception(failure);
   if (notices) merge(gathered, *notices);
+  return !ended;
 }
 
 }  // namespace
@@ -237,10 +303,16 @@ void run(Fluid& fluid, std::span<const double> p, std::span<const double> t, std
 std::int64_t evaluate_points(Fluid& fluid, std::span<const double> p_bar, std::span<const double> t_kelvin,
                              std::span<const double> x, const PointArrays& out, PointNotices* notices,
                              int threads) {
+  return evaluate_points(fluid, p_bar, t_kelvin, x, out, notices, threads, PointsControl{});
+}
+
+std::int64_t evaluate_points(Fluid& fluid, std::span<const double> p_bar, std::span<const double> t_kelvin,
+                             std::span<const double> x, const PointArrays& out, PointNotices* notices,
+                             int threads, const PointsControl& control) {
   const std::int64_t n = broadcast_size(p_bar, t_kelvin, x);
-  run(fluid, p_bar, t_kelvin, x, n, threads, notices, Evaluate{p_bar, t_kelvin, x},
-      [&](std::int64_t k, const Result& r) { put(out, k, r); });
-  return n;
+  const bool done = run(fluid, p_bar, t_kelvin, x, n, threads, notices, Evaluate{p_bar, t_kelvin, x},
+                        [&](std::int64_t k, const Result& r) { put(out, k, r); }, false, &control);
+  return done ? n : -1;
 }
 
 std::vector<Result> evaluate_points(Fluid& fluid, std::span<const double> p_bar, std::span<const double> t_kelvin,
@@ -248,13 +320,19 @@ std::vector<Result> evaluate_points(Fluid& fluid, std::span<const double> p_bar,
   const std::int64_t n = broadcast_size(p_bar, t_kelvin, x);
   std::vector<Result> results(static_cast<std::size_t>(n));
   run(fluid, p_bar, t_kelvin, x, n, threads, nullptr, Evaluate{p_bar, t_kelvin, x},
-      [&](std::int64_t k, const Result& r) { results[static_cast<std::size_t>(k)] = r; });
+      [&](std::int64_t k, const Result& r) { results[static_cast<std::size_t>(k)] = r; }, false, nullptr);
   return results;
 }
 
 std::int64_t isochore_points(Fluid& fluid, std::span<const double> q, std::span<const double> t_kelvin,
                              std::span<const double> x, bool density, double* p_bar, const PointArrays& out,
                              PointNotices* notices, int threads) {
+  return isochore_points(fluid, q, t_kelvin, x, density, p_bar, out, notices, threads, PointsControl{});
+}
+
+std::int64_t isochore_points(Fluid& fluid, std::span<const double> q, std::span<const double> t_kelvin,
+                             std::span<const double> x, bool density, double* p_bar, const PointArrays& out,
+                             PointNotices* notices, int threads, const PointsControl& control) {
   const std::int64_t n = broadcast_size(q, t_kelvin, x, density ? "density_g_cm3" : "v_cm3_per_mol");
   // Each point's search into the point's own storage; the result handed on
   // is the one it found (the pressure beside it).
@@ -269,9 +347,9 @@ std::int64_t isochore_points(Fluid& fluid, std::span<const double> q, std::span<
     std::swap(found.result, r);
     if (p_bar) p_bar[k] = found.p_bar;
   };
-  run(fluid, q, t_kelvin, x, n, threads, notices, point, [&](std::int64_t k, const Result& r) { put(out, k, r); },
-      true);
-  return n;
+  const bool done = run(fluid, q, t_kelvin, x, n, threads, notices, point,
+                        [&](std::int64_t k, const Result& r) { put(out, k, r); }, true, &control);
+  return done ? n : -1;
 }
 
 }  // namespace fluidsuite

@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -23,7 +25,8 @@ namespace fluidsuite {
 // Result, field by field.
 struct PointArrays {
   std::int8_t* status = nullptr;         // static_cast<std::int8_t>(Status): 0 ok, 1 not converged,
-                                         // 2 no composition, 3 outside the model, 4 stopped
+                                         // 2 no composition, 3 outside the model, 4 stopped,
+                                         // 5 pure CO2 assumed
   std::int32_t* message_code = nullptr;  // Result::message_code
   std::int32_t* notice_count = nullptr;  // how many notices the point raised
   std::array<double*, kSpeciesCount> y{}, ln_f{}, phi{};  // per species: index with Species
@@ -83,6 +86,25 @@ FLUIDSUITE_API std::int64_t evaluate_points(Fluid& fluid, std::span<const double
                                             const PointArrays& out, PointNotices* notices = nullptr,
                                             int threads = 1);
 
+// How a caller ends a long evaluate_points early (Ctrl-C in Python):
+// `keep_going` is called on the calling thread about every `every` while the
+// points are computed (between points on one thread, while the workers
+// compute on several); once it returns false every thread stops at its next
+// point.
+struct PointsControl {
+  std::function<bool()> keep_going;
+  std::chrono::milliseconds every{50};
+};
+
+// The same with a control: returns n, or -1 when keep_going ended the call
+// (the arrays then hold the values of some points and not of others, and
+// `notices` those of the points computed). An exception keep_going throws
+// ends the call too, and is thrown once every thread has stopped.
+FLUIDSUITE_API std::int64_t evaluate_points(Fluid& fluid, std::span<const double> p_bar,
+                                            std::span<const double> t_kelvin, std::span<const double> x,
+                                            const PointArrays& out, PointNotices* notices, int threads,
+                                            const PointsControl& control);
+
 // The whole Result of each point, for a few points: the same values, notices
 // included, in a vector.
 FLUIDSUITE_API std::vector<Result> evaluate_points(Fluid& fluid, std::span<const double> p_bar,
@@ -101,5 +123,11 @@ FLUIDSUITE_API std::int64_t isochore_points(Fluid& fluid, std::span<const double
                                             std::span<const double> x, bool density, double* p_bar,
                                             const PointArrays& out, PointNotices* notices = nullptr,
                                             int threads = 1);
+// The same with a control, as evaluate_points takes it: -1 when keep_going
+// ended the call.
+FLUIDSUITE_API std::int64_t isochore_points(Fluid& fluid, std::span<const double> q, std::span<const double> t_kelvin,
+                                            std::span<const double> x, bool density, double* p_bar,
+                                            const PointArrays& out, PointNotices* notices, int threads,
+                                            const PointsControl& control);
 
 }  // namespace fluidsuite

@@ -218,6 +218,9 @@ std::int64_t run_grid(const Setup& setup, const Grid& grid, double x, int jobs, 
   std::int64_t delivered = probed;
   int chunk_size = 1;
   bool stop = false;
+  // The same, read by the workers between the nodes of a chunk: a run that
+  // ends waits for no chunk to finish (a slow model's chunk is seconds).
+  std::atomic<bool> quit{false};
 
   const auto new_chunk = [&] {
     if (spare.empty()) return std::make_shared<Chunk>();
@@ -303,7 +306,7 @@ std::int64_t run_grid(const Setup& setup, const Grid& grid, double x, int jobs, 
       Fluid& fluid = own ? *own : *fresh;
       Cursor c(grid, chunk->first);
       int computed = 0;
-      for (int k; (k = chunk->claim()) >= 0; c.next(), ++computed)
+      for (int k; !quit.load(std::memory_order_relaxed) && (k = chunk->claim()) >= 0; c.next(), ++computed)
         fluid.evaluate(c.node().p, c.node().t, x, chunk->results[k]);
       const auto took = Clock::now() - start;
 
@@ -327,8 +330,10 @@ std::int64_t run_grid(const Setup& setup, const Grid& grid, double x, int jobs, 
     std::mutex& mu;
     std::condition_variable& cv;
     bool& stop;
+    std::atomic<bool>& quit;
     std::vector<std::thread> threads;
     ~Pool() {
+      quit.store(true, std::memory_order_relaxed);
       {
         std::lock_guard lock(mu);
         stop = true;
@@ -336,7 +341,7 @@ std::int64_t run_grid(const Setup& setup, const Grid& grid, double x, int jobs, 
       cv.notify_all();
       for (std::thread& th : threads) th.join();
     }
-  } pool{mu, work_cv, stop, {}};
+  } pool{mu, work_cv, stop, quit, {}};
   pool.threads.reserve(jobs);
   for (int w = 0; w < jobs; ++w) pool.threads.emplace_back(worker);
 
@@ -353,7 +358,10 @@ std::int64_t run_grid(const Setup& setup, const Grid& grid, double x, int jobs, 
     {
       std::unique_lock lock(mu);
       while (!ended && (chunks.empty() || !chunks.front()->done)) {
-        done_cv.wait_for(lock, kTickEvery);
+        // Until the next tick is due, so that ticks keep their pace while
+        // chunks come in.
+        done_cv.wait_for(lock, std::max<Clock::duration>(kTickEvery - (Clock::now() - last_tick),
+                                                          std::chrono::milliseconds(1)));
         lock.unlock();
         ended = !ticked();
         lock.lock();

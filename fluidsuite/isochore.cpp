@@ -36,7 +36,7 @@ std::string format(const char* fmt, auto... values) {
 }
 
 void library_notice(Result& r, std::string text) {
-  r.notices.push_back({0, "fluidsuite", std::move(text), false});
+  r.notices.push_back({0, "fluidsuite", std::move(text), false, {}});
 }
 
 void clear_values(Result& r) {

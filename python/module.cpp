@@ -6,8 +6,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
+#include <climits>
+#include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,31 +36,122 @@ std::string trimmed(const std::string& text) {
   return text.substr(first, last - first + 1);
 }
 
+// The setup choices of a Python dict, each of its own Python type: a wrong
+// type is a TypeError naming the keyword (the domain is Setup's to check).
+[[noreturn]] void wrong_type(const std::string& key, std::string_view takes, const py::handle& value) {
+  throw py::type_error(key + " takes " + std::string(takes) + ", not " +
+                       std::string(py::str(value.get_type().attr("__name__"))) + " " + std::string(py::repr(value)));
+}
+
+bool is_text(const py::handle& v) { return PyUnicode_Check(v.ptr()) || PyBytes_Check(v.ptr()); }
+bool is_bool(const py::handle& v) {
+  return PyBool_Check(v.ptr()) || std::string(py::str(v.get_type().attr("__name__"))) == "bool_";
+}
+
+// A whole number, or a float of a whole value (as the EoS code takes them).
+int whole_choice(const std::string& key, std::string_view takes, const py::handle& v) {
+  if (is_bool(v) || is_text(v)) wrong_type(key, takes, v);
+  if (!PyIndex_Check(v.ptr())) {
+    if (!PyFloat_Check(v.ptr())) wrong_type(key, takes, v);
+    const double d = PyFloat_AsDouble(v.ptr());
+    if (!(std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 1e9))
+      throw py::value_error(key + " takes " + std::string(takes) + ", not " + std::string(py::repr(v)));
+    return static_cast<int>(d);
+  }
+  const py::int_ i = py::reinterpret_steal<py::int_>(PyNumber_Index(v.ptr()));
+  int overflow = 0;
+  const long long n = PyLong_AsLongLongAndOverflow(i.ptr(), &overflow);
+  if (overflow != 0 || n < INT_MIN || n > INT_MAX)
+    throw py::value_error(key + " takes " + std::string(takes) + ", not " + std::string(py::repr(v)));
+  return static_cast<int>(n);
+}
+
+double real_choice(const std::string& key, std::string_view takes, const py::handle& v) {
+  if (is_bool(v) || is_text(v)) wrong_type(key, takes, v);
+  const double d = PyFloat_AsDouble(v.ptr());
+  if (d == -1.0 && PyErr_Occurred()) {
+    PyErr_Clear();
+    wrong_type(key, takes, v);
+  }
+  return d;
+}
+
 Choices choices_of(const py::dict& d) {
   Choices c;
   for (const auto& [key, value] : d) {
     const std::string k = py::str(key);
     if (value.is_none()) continue;
-    if (k == "buffer") c.buffer = value.cast<int>();
-    else if (k == "fo2") c.fo2 = value.cast<double>();
-    else if (k == "buffer_equation") {
-      const std::vector<double> v = value.cast<std::vector<double>>();
-      if (v.size() != 5) throw py::value_error("buffer_equation takes five numbers a, b, c, d, e");
+    if (k == "buffer") {
+      c.buffer = whole_choice(k, "a whole number 1 to 5", value);
+    } else if (k == "fo2") {
+      c.fo2 = real_choice(k, "a number, log10 f(O2)", value);
+    } else if (k == "buffer_equation") {
+      const std::string_view takes = "five numbers a, b, c, d, e";
+      if (is_text(value) || !PySequence_Check(value.ptr())) wrong_type(k, takes, value);
+      const py::sequence seq = py::reinterpret_borrow<py::sequence>(value);
+      if (seq.size() != 5) throw py::value_error(k + " takes " + std::string(takes) + ", not " + std::string(py::repr(value)));
       std::array<double, 5> e{};
-      std::copy(v.begin(), v.end(), e.begin());
+      for (std::size_t i = 0; i < 5; ++i) e[i] = real_choice(k, takes, seq[i]);
       c.buffer_equation = e;
-    } else if (k == "offset") c.offset = value.cast<double>();
-    else if (k == "dependent") c.dependent = value.cast<bool>();
-    else if (k == "graphite_activity") c.graphite_activity = value.cast<double>();
-    else if (k == "sulphur_buffer") c.sulphur_buffer = value.cast<int>();
-    else if (k == "fe_s") c.fe_s = value.cast<double>();
-    else if (k == "log_fs2") c.log_fs2 = value.cast<double>();
-    else if (k == "xs") c.xs = value.cast<double>();
-    else if (k == "xc") c.xc = value.cast<double>();
-    else throw py::type_error("unknown setup choice " + k);
+    } else if (k == "offset") {
+      c.offset = real_choice(k, "a number of log10 units", value);
+    } else if (k == "dependent") {
+      if (!is_bool(value)) wrong_type(k, "True or False (or \"h2,o2\", \"h2o,co2\")", value);
+      c.dependent = PyObject_IsTrue(value.ptr()) == 1;
+    } else if (k == "graphite_activity") {
+      c.graphite_activity = real_choice(k, "a number above 0 and at most 1", value);
+    } else if (k == "sulphur_buffer") {
+      c.sulphur_buffer = whole_choice(k, "a whole number 1 to 3", value);
+    } else if (k == "fe_s") {
+      c.fe_s = real_choice(k, "a number, the atomic Fe/S of pyrrhotite", value);
+    } else if (k == "log_fs2") {
+      c.log_fs2 = real_choice(k, "a number, log10 f(S2)", value);
+    } else if (k == "xs") {
+      c.xs = real_choice(k, "a number, X(S)", value);
+    } else if (k == "xc") {
+      c.xc = real_choice(k, "a number, X(C)", value);
+    } else {
+      throw py::type_error("unknown setup choice " + k);
+    }
   }
   return c;
 }
+
+Setup make_setup(int code, const py::dict& choices) {
+  const Choices c = choices_of(choices);
+  try {
+    return Setup(code, c);
+  } catch (const Error& e) {
+    throw py::value_error(e.what());
+  }
+}
+
+// Turns and interrupts. A computation runs without the GIL; the calling
+// thread takes the GIL back about every kSignalCheck to let Python run its
+// signal handlers, so that Ctrl-C (a KeyboardInterrupt, or whatever a handler
+// raises) stops the work at the next point of every thread and reaches the
+// caller once they have stopped.
+constexpr auto kSignalCheck = std::chrono::milliseconds(50);
+
+class Interrupts {
+ public:
+  // The calling thread, without the GIL: runs the signal handlers now. True
+  // when one raised; its exception stays pending until raise_pending().
+  bool check_now() {
+    if (!stop_) {
+      py::gil_scoped_acquire gil;
+      if (PyErr_CheckSignals() != 0) stop_ = true;
+    }
+    return stop_;
+  }
+  // With the GIL held again: raise what a signal handler raised.
+  void raise_pending() const {
+    if (stop_) throw py::error_already_set();
+  }
+
+ private:
+  bool stop_ = false;
+};
 
 // The values of many points, one row of n values per column in the order of
 // kFloatColumns (the frame's float block as pandas keeps it: each column
@@ -179,6 +275,9 @@ void put_notices(py::dict& d, py::ssize_t n, std::size_t distinct, const Text& t
   d["warnings"] = warnings;
 }
 
+// A Fluid shared by the Python threads that use it: their calls take turns
+// on the fluid (its memory is a grid's), while the points of one call go on
+// threads of their own where the model allows.
 class PyFluid {
  public:
   PyFluid(int code, const py::dict& choices) : setup_(make_setup(code, choices)), fluid_(setup_) {}
@@ -194,14 +293,19 @@ class PyFluid {
       throw py::value_error("values must be " + std::to_string(kWidth) + " x n");
     const py::ssize_t n = values.shape(1);
     if (status.ndim() != 1 || status.shape(0) != n) throw py::value_error("status must hold n values");
+    if (threads < 1) throw py::value_error("threads takes a whole number 1 or more, not " + std::to_string(threads));
     double* v = values.mutable_data();
     const PointArrays out = arrays_of(v, status.mutable_data(), n);
     const auto size = static_cast<std::size_t>(n);
     PointNotices notices;
+    Interrupts in;
     {
       py::gil_scoped_release release;
-      evaluate_points(fluid_, {v, size}, {v + n, size}, {v + 2 * n, size}, out, &notices, std::max(threads, 1));
+      std::unique_lock turn = take_turn(in);
+      if (turn.owns_lock())
+        evaluate_points(fluid_, {v, size}, {v + n, size}, {v + 2 * n, size}, out, &notices, threads, control(in));
     }
+    in.raise_pending();
     py::dict d;
     put_notices(d, n, notices.distinct.size(), [&](std::size_t i) -> const std::string& { return notices.distinct[i].text; },
                 notices.points, notices.ends, notices.ids);
@@ -222,12 +326,17 @@ class PyFluid {
     double* v = values.mutable_data();
     const PointArrays out = arrays_of(v, status.mutable_data(), n);
     const auto size = static_cast<std::size_t>(n);
+    if (threads < 1) throw py::value_error("threads takes a whole number 1 or more, not " + std::to_string(threads));
     PointNotices notices;
+    Interrupts in;
     {
       py::gil_scoped_release release;
-      isochore_points(fluid_, {q.data(), size}, {v + n, size}, {v + 2 * n, size}, density, v, out, &notices,
-                      std::max(threads, 1));
+      std::unique_lock turn = take_turn(in);
+      if (turn.owns_lock())
+        isochore_points(fluid_, {q.data(), size}, {v + n, size}, {v + 2 * n, size}, density, v, out, &notices,
+                        threads, control(in));
     }
+    in.raise_pending();
     py::dict d;
     put_notices(d, n, notices.distinct.size(), [&](std::size_t i) -> const std::string& { return notices.distinct[i].text; },
                 notices.points, notices.ends, notices.ids);
@@ -235,28 +344,46 @@ class PyFluid {
   }
 
  private:
-  static Setup make_setup(int code, const py::dict& choices) {
-    try {
-      return Setup(code, choices_of(choices));
-    } catch (const Error& e) {
-      throw py::value_error(e.what());
+  // This fluid's turn, without the GIL: another thread's call on it may be
+  // running. Not owned when a signal handler raised while waiting.
+  std::unique_lock<std::timed_mutex> take_turn(Interrupts& in) {
+    std::unique_lock turn(busy_, std::defer_lock);
+    while (!turn.try_lock_for(kSignalCheck) && !in.check_now()) {
     }
+    return turn;
+  }
+  // The library's calls listen for signals about every kSignalCheck.
+  static PointsControl control(Interrupts& in) {
+    PointsControl c;
+    c.keep_going = [&in] { return !in.check_now(); };
+    c.every = kSignalCheck;
+    return c;
   }
   Setup setup_;
+  std::timed_mutex busy_;  // held by the call that uses fluid_
   Fluid fluid_;
 };
 
 // fluidcalc's grid: the results, the coordinates and the classic rows.
+// An axis without nodes, in the command line's words.
+void check_axis(const char* name, const char* values, AxisCount::Fault f) {
+  using Fault = AxisCount::Fault;
+  const std::string axis = name;
+  if (f == Fault::no_nodes) throw py::value_error(axis + " has no nodes: the step must be positive and MAX not below MIN");
+  if (f == Fault::not_positive) throw py::value_error(axis + " has no nodes: " + values + " must be above 0");
+  if (f == Fault::too_many) throw py::value_error(axis + " has too many nodes: at most 2147483647");
+}
+
 py::dict grid(int code, const py::dict& choices, double pmin, double pmax, double dp, double tmin,
               double tmax, double dt, double x, int jobs) {
-  Setup setup = [&] {
-    try {
-      return Setup(code, choices_of(choices));
-    } catch (const Error& e) {
-      throw py::value_error(e.what());
-    }
-  }();
+  const Setup setup = make_setup(code, choices);
   const Grid g = make_grid(pmin, pmax, dp, tmin, tmax, dt);
+  check_axis("p", "pressures", g.p_fault);
+  check_axis("t", "temperatures", g.t_fault);
+  if (!(x >= 0 && x <= 1))
+    throw py::value_error("x takes a number from 0 to 1, the code's composition variable, not " +
+                          std::string(py::repr(py::float_(x))));
+  if (jobs < 1) throw py::value_error("jobs takes a whole number 1 or more, not " + std::to_string(jobs));
   const py::ssize_t n = static_cast<py::ssize_t>(g.nodes());
   const int columns = model(setup.code()).row_columns;
   py::array_t<double> values({kWidth, n});
@@ -266,8 +393,10 @@ py::dict grid(int code, const py::dict& choices, double pmin, double pmax, doubl
          *ry = row_y.mutable_data();
   std::int8_t* st = status.mutable_data();
   Notes notes;
+  Interrupts in;
   {
     py::gil_scoped_release release;
+    // The grid's tick comes on this thread about ten times a second.
     run_grid(setup, g, x, jobs, [&](const Node& node, const Result& r) {
       const py::ssize_t k = node.index;
       put(v, st, n, k, node.p, node.t, x, r);
@@ -276,8 +405,9 @@ py::dict grid(int code, const py::dict& choices, double pmin, double pmax, doubl
       std::copy(r.row.y.begin(), r.row.y.begin() + columns, ry + k * columns);
       if (!r.notices.empty()) notes.add(k, r.notices);
       return true;
-    });
+    }, [&](std::int64_t) { return !in.check_now(); });
   }
+  in.raise_pending();
   py::dict d;
   d["values"] = values;
   d["status"] = status;
@@ -324,6 +454,12 @@ py::list models_table() {
       ranges[py::str(std::string(species_name(r.species)))] =
           py::make_tuple(r.p_min_bar, r.p_max_bar, r.t_min_kelvin, r.t_max_kelvin);
     d["recommended"] = ranges;
+    if (m.fit_range) {
+      d["fit_range"] = py::make_tuple(m.fit_range->p_min_bar, m.fit_range->p_max_bar, m.fit_range->t_min_kelvin,
+                                      m.fit_range->t_max_kelvin);
+    } else {
+      d["fit_range"] = py::none();
+    }
     out.append(d);
   }
   return out;

@@ -8,11 +8,14 @@
     ...     part.to_parquet(...)                                     # in bounded memory
 
 Units: pressure in bar, temperature in K, molar volume in cm3/mol,
-fugacities in bar as natural logarithms (the Haar water of code 6 refers its
-ln f to 1 atm). The values are those of the C++ library, bit for bit.
+fugacities in bar as natural logarithms, ln f and phi on a standard state of
+1 bar for every code. The values are those of the C++ library, bit for bit.
+Only status "ok" is the model's answer (STATUSES lists them all).
 """
 
 import math
+import numbers
+import operator
 import os
 import re
 import warnings
@@ -55,6 +58,50 @@ def _setup(setup):
     return choices
 
 
+def _code(code):
+    """The EoS code as a whole number (5 and 5.0 are code 5; 5.7 is none)."""
+    if isinstance(code, (bool, np.bool_)):
+        raise TypeError("code takes a whole number 0 to 23, not %s %r" % (type(code).__name__, code))
+    try:
+        return operator.index(code)
+    except TypeError:
+        pass
+    if isinstance(code, numbers.Real) and not isinstance(code, numbers.Integral):
+        if math.isfinite(code) and float(code).is_integer():
+            return int(code)
+        raise ValueError("EoS code %r is not a whole number: the codes are 0 to 23" % (code,))
+    raise TypeError("code takes a whole number 0 to 23, not %s %r" % (type(code).__name__, code))
+
+
+def _count(name, value):
+    """threads, jobs or chunk: a whole number 1 or more."""
+    if isinstance(value, (bool, np.bool_)):
+        raise TypeError("%s takes a whole number 1 or more, not %s %r" % (name, type(value).__name__, value))
+    try:
+        n = operator.index(value)
+    except TypeError:
+        raise TypeError("%s takes a whole number 1 or more, not %s %r" % (name, type(value).__name__, value)) from None
+    if n < 1:
+        raise ValueError("%s takes a whole number 1 or more, not %r" % (name, n))
+    return n
+
+
+def _number(name, takes, value):
+    if isinstance(value, (str, bytes, bool, np.bool_)) or not isinstance(value, numbers.Real):
+        raise TypeError("%s takes %s, not %s %r" % (name, takes, type(value).__name__, value))
+    return float(value)
+
+
+def _axis(name, unit, value):
+    """(min, max, step) of a grid axis, as the command line's MIN:MAX:STEP."""
+    takes = "(MIN, MAX, STEP), three numbers in %s" % unit
+    if isinstance(value, (str, bytes)) or not hasattr(value, "__len__"):
+        raise TypeError("%s takes %s, not %s %r" % (name, takes, type(value).__name__, value))
+    if len(value) != 3:
+        raise ValueError("%s takes %s, not %r" % (name, takes, value))
+    return [_number(name, takes, v) for v in value]
+
+
 def models():
     """The table of the 24 EoS codes, indexed by code.
 
@@ -62,11 +109,14 @@ def models():
     "X(CO2)", "X(O)", "X(H2)" or "" for none), columns (species of fluidcalc's
     rows), choices (the setup keywords the code uses), has_model, isochore
     (whether Fluid.isochore inverts its molar volume), row_columns,
-    standard_state ("1 bar"; "1 atm for H2O, 1 bar for CO2" for the Haar water
-    of code 6, whose lnf_H2O is referred to 1 atm), standard_state_bar (per
-    species) and recommended: per end member, (p_min_bar, p_max_bar,
-    t_min_kelvin, t_max_kelvin) where ln phi is within 0.05 of the reference
-    equation of state (docs/accuracy.md); a point outside carries a notice.
+    standard_state ("1 bar" for every code: code 6's Haar water, whose own
+    ln f refers to 1 atm, is converted), standard_state_bar (per species),
+    fit_range ((p_min_bar, p_max_bar, t_min_kelvin, t_max_kelvin) of code 9's
+    fits, outside which it gives no answer; None for the others) and
+    recommended: per end member, (p_min_bar, p_max_bar, t_min_kelvin,
+    t_max_kelvin) where ln phi is within 0.05 of the reference equation of
+    state (docs/accuracy.md); a point outside, of a fluid that is at least a
+    quarter that end member, carries a notice.
     """
     table = pd.DataFrame(_fs.models()).set_index("code")
     return table
@@ -124,11 +174,18 @@ class Fluid:
     keyword arguments named as fluidcalc's flags: buffer, fo2,
     buffer_equation, offset, dependent, graphite_activity, sulphur_buffer,
     fe_s, log_fs2, xs, xc; an omitted one is the dialogue's default. A setup
-    that cannot run raises ValueError with the dialogue's own text."""
+    that cannot run raises ValueError saying which choice takes what (a code
+    that is not 0 to 23, or 14); a choice of the wrong type, TypeError.
+
+    One Fluid may be used from several Python threads at once: their calls
+    take turns on it (it remembers what a grid remembers from node to node),
+    while threads=N still spreads the points of one call. Ctrl-C stops a call
+    within a fraction of a second (KeyboardInterrupt, the worker threads
+    stopped); the Fluid is usable afterwards."""
 
     def __init__(self, code, **setup):
-        self._fluid = _fs.Fluid(int(code), _setup(setup))
-        self._composition = _fs.models()[max(self._fluid.code, 0)]["composition"]
+        self._fluid = _fs.Fluid(_code(code), _setup(setup))
+        self._composition = _fs.models()[self._fluid.code]["composition"]
 
     @property
     def code(self):
@@ -153,7 +210,7 @@ class Fluid:
             for row, a in enumerate(arrays):
                 values[row] = np.broadcast_to(a, shape).flat[start:stop]
         status = np.empty(n, dtype=np.int8)
-        d = self._fluid.evaluate_into(values, status, int(threads))
+        d = self._fluid.evaluate_into(values, status, threads)
         frame = _frame(values, status, d["notices"])
         frame.attrs["shape"] = tuple(shape)
         return frame, d["warnings"]
@@ -168,13 +225,15 @@ class Fluid:
         notices (a tuple of texts). A failed point is a row of NaN with its status, never an
         exception; each distinct notice is also issued once as a
         FluidWarning. threads=N spreads the points over N threads, each with
-        a fluid of its own, with the same results.
+        a fluid of its own, with the same results. Only status "ok" is the
+        model's answer; x outside 0 to 1 is "outside the model".
 
         attrs["shape"] is the broadcast shape: to_array(frame, column) gives
         a column in it. A pandas Series among the inputs lends the frame its
         index (when the points are that Series' own). Every result is in
         memory at once, about 290 bytes a point: evaluate_chunks takes any
         number of points."""
+        threads = _count("threads", threads)
         arrays, shape, index = _inputs(p_bar, t_kelvin, self._x(x))
         frame, texts = self._block(arrays, shape, 0, math.prod(shape), threads)
         _warn(texts, stacklevel=2)
@@ -194,6 +253,7 @@ class Fluid:
         evaluate gives, bit for bit. The fluid goes through the points in
         order, as one evaluate call does. A distinct notice is issued as a
         FluidWarning once per chunk."""
+        threads = _count("threads", threads)
         arrays, shape, index = _inputs(p_bar, t_kelvin, self._x(x))
         chunk = int(chunk)
         if chunk < 1:
@@ -236,7 +296,7 @@ class Fluid:
         values[2].reshape(shape)[...] = xx
         status = np.empty(n, dtype=np.int8)
         quantity = np.ascontiguousarray(np.broadcast_to(qq, shape), dtype=np.float64).reshape(n)
-        d = self._fluid.isochore_into(values, status, quantity, v_cm3_per_mol is None, int(threads))
+        d = self._fluid.isochore_into(values, status, quantity, v_cm3_per_mol is None, _count("threads", threads))
         _warn(d["warnings"], stacklevel=2)
         frame = _frame(values, status, d["notices"])
         frame.attrs["shape"] = tuple(shape)
@@ -291,20 +351,28 @@ def grid(code, p, t, x=None, *, jobs=None, **setup):
     coordinate the previous one plus the step. The columns of evaluate and
     those of zizeriza.out: p(bar), T(C), ln(fO2), X(O) and the code's species
     columns, equal to the file's to every printed digit. The grid is in
-    attrs["grid"]. jobs: worker threads (default: the cores this process may use)."""
+    attrs["grid"]. jobs: worker threads (default: the cores this process may use).
+    Bad axes, x outside 0 to 1 and jobs below 1 raise ValueError with the
+    command line's words; Ctrl-C stops the grid (KeyboardInterrupt)."""
+    code = _code(code)
     choices = _setup(setup)
-    info = _fs.models()[max(int(code), 0)]
+    pmin, pmax, dp = _axis("p", "bar", p)
+    tmin, tmax, dt = _axis("t", "K", t)
+    jobs = _cores() if jobs is None else _count("jobs", jobs)
+    if not 0 <= code <= 23:
+        _fs.Fluid(code, {})  # says what the codes are
+    info = _fs.models()[code]
     if x is None:
         if info["composition"]:
             raise ValueError("EoS code %d takes %s: give x" % (code, info["composition"]))
         x = 1.0
-    d = _fs.grid(int(code), choices, float(p[0]), float(p[1]), float(p[2]), float(t[0]), float(t[1]),
-                 float(t[2]), float(x), int(jobs or _cores()))
+    x = _number("x", "a number from 0 to 1, the code's composition variable", x)
+    d = _fs.grid(code, choices, pmin, pmax, dp, tmin, tmax, dt, x, jobs)
     _warn(d["warnings"], stacklevel=2)
     frame = _with_file_columns(_frame(d["values"], d["status"], d["notices"]), d["row_ln_fo2"], d["row_x_o"],
                                d["row_y"], d["grid"]["n"])
     frame.attrs["grid"] = dict(d["grid"])
-    frame.attrs["code"] = int(code)
+    frame.attrs["code"] = code
     return frame
 
 

@@ -1,4 +1,5 @@
 import io
+import json
 import math
 import pathlib
 import re
@@ -81,7 +82,7 @@ def test_frame_shape_broadcasting_and_warnings():
     assert list(frame["p_bar"]) == [1000, 1000, 1000, 2000, 2000, 2000]
     assert list(frame["t_kelvin"]) == [800, 900, 1000] * 2
     assert list(frame["status"].cat.categories) == ["ok", "not converged", "no composition", "outside the model",
-                                                    "stopped", "no root"]
+                                                    "stopped", "no root", "pure CO2 assumed"]
     assert (frame["status"] == "ok").all()
     assert frame["notices"].map(lambda n: n == ()).all()
     assert (frame["y_H2O"] == 0.7).all() and frame["lnf_CO"].isna().all()
@@ -111,14 +112,6 @@ def test_failed_points_are_rows_not_exceptions():
 
 
 def test_setups_as_keyword_arguments():
-    with pytest.raises(ValueError, match=r"^\*\*warning kol173\*\* invalid buffer choice$"):
-        fluidsuite.Fluid(8, buffer=6)
-    with pytest.raises(ValueError, match="Graphite activity must be above 0, try again"):
-        fluidsuite.Fluid(10, graphite_activity=0)
-    with pytest.raises(ValueError, match="Fe/S of pyrrhotite must be above 0 and at most 1.0038"):
-        fluidsuite.Fluid(17, sulphur_buffer=2, fe_s=1.2)
-    with pytest.raises(ValueError, match="has no model"):
-        fluidsuite.Fluid(14)
     with pytest.raises(TypeError, match="unknown setup choice bufer"):
         fluidsuite.Fluid(8, bufer=1)
     with pytest.raises(ValueError, match="takes X.CO2.: give x"):
@@ -126,10 +119,192 @@ def test_setups_as_keyword_arguments():
     a = fluidsuite.Fluid(8, buffer=3, fo2=-20, dependent="h2,o2").evaluate(2000, 900)
     b = fluidsuite.Fluid(8, buffer=3, fo2=-20, dependent=True).evaluate(2000, 900)
     assert same(a["ln_fo2"], b["ln_fo2"]) and a.loc[0, "ln_fo2"] == -20 * 2.3025851249694824
+    assert fluidsuite.Fluid(5.0).code == 5 and fluidsuite.Fluid(np.int64(8), buffer=np.int32(1)).code == 8
     table = fluidsuite.models()
     assert list(table.index) == list(range(24))
     assert table.loc[12, "choices"] == ["sulphur_buffer", "fe_s", "log_fs2", "dependent", "graphite_activity"]
     assert "Holland" in table.loc[5, "citation"] and not table.loc[14, "has_model"]
+    assert table.loc[9, "fit_range"] == (500, 30000, 523, 1273) and table.loc[5, "fit_range"] is None
+
+
+NAN = float("nan")
+# (code, setup, exception, message): every choice checked for its type, its
+# domain and NaN, the message naming the choice, the value and what it takes.
+BAD_SETUPS = [
+    (5.7, {}, ValueError, "EoS code 5.7 is not a whole number: the codes are 0 to 23"),
+    (24, {}, ValueError, "EoS code 24 is not one of 0 to 23"),
+    (-1, {}, ValueError, "EoS code -1 is not one of 0 to 23"),
+    (14, {}, ValueError, r"EoS code 14 \(EoS Birch & Feeblebop \(1993\)\) has no model"),
+    ("5", {}, TypeError, "code takes a whole number 0 to 23, not str '5'"),
+    (8, {"buffer": "2"}, TypeError, "buffer takes a whole number 1 to 5, not str '2'"),
+    (8, {"buffer": 2.5}, ValueError, "buffer takes a whole number 1 to 5, not 2.5"),
+    (8, {"buffer": 6}, ValueError, r"buffer takes 1 to 5 \(1 aQFM, 2 maximum H2O, .*\), not 6"),
+    (7, {"offset": NAN}, ValueError, "offset takes a finite number of log10 units, not NaN"),
+    (7, {"offset": "1"}, TypeError, "offset takes a number of log10 units, not str '1'"),
+    (8, {"buffer": 3, "fo2": float("inf")}, ValueError, "fo2 takes log10 f.O2., a finite number, not Infinity"),
+    (8, {"buffer": 5, "buffer_equation": [1, 2]}, ValueError, r"buffer_equation takes five numbers a, b, c, d, e, not \[1, 2\]"),
+    (8, {"buffer": 5, "buffer_equation": [1, NAN, 3, 4, 5]}, ValueError,
+     "buffer_equation takes five finite numbers a, b, c, d, e, not 1, NaN, 3, 4, 5"),
+    (8, {"buffer": 5, "buffer_equation": "12345"}, TypeError, "buffer_equation takes five numbers"),
+    (8, {"dependent": 1}, TypeError, "dependent takes True or False"),
+    (8, {"dependent": "yes"}, ValueError, "dependent takes"),
+    (10, {"graphite_activity": 2}, ValueError,
+     r"graphite_activity takes the activity of graphite, above 0 and at most 1 \(1 pure graphite\), not 2"),
+    (10, {"graphite_activity": 0}, ValueError, "graphite_activity takes the activity of graphite"),
+    (10, {"graphite_activity": NAN}, ValueError, "graphite_activity takes .*, not NaN"),
+    (12, {"sulphur_buffer": 4}, ValueError, r"sulphur_buffer takes 1 to 3 \(.*\), not 4"),
+    (17, {"sulphur_buffer": 2, "fe_s": 1.2}, ValueError,
+     "fe_s takes the atomic Fe/S of pyrrhotite, above 0 and at most 1.0038, not 1.2"),
+    (12, {"sulphur_buffer": 3, "log_fs2": NAN}, ValueError, "log_fs2 takes log10 f.S2., a finite number, not NaN"),
+    (19, {"xs": 1.5}, ValueError, r"xs takes X\(S\) = n\(S\)/\(n\(S\) \+ n\(C\)\), a number from 0 to 1, not 1.5"),
+    (19, {"xs": NAN}, ValueError, "xs takes .*, not NaN"),
+    (20, {"xc": -1}, ValueError, r"xc takes X\(C\) = n\(C\)/N, a number from 0 to 1, not -1"),
+    (20, {"xc": None}, ValueError, "EoS code 20 needs xc"),
+    (0, {"buffer": 3}, ValueError, "buffer is not a choice of EoS code 0"),
+]
+
+
+@pytest.mark.parametrize("code,setup,error,message", BAD_SETUPS, ids=[m[:40] for _, _, _, m in BAD_SETUPS])
+def test_bad_setups_are_refused_when_made(code, setup, error, message):
+    with pytest.raises(error, match="^" + message):
+        fluidsuite.Fluid(code, **setup)
+
+
+def test_bad_calls_say_what_the_command_line_says():
+    cork = fluidsuite.Fluid(5)
+    for threads, error, message in ((0, ValueError, "threads takes a whole number 1 or more, not 0"),
+                                    (-2, ValueError, "threads takes a whole number 1 or more, not -2"),
+                                    (2.0, TypeError, "threads takes a whole number 1 or more, not float 2.0")):
+        with pytest.raises(error, match="^" + message + "$"):
+            cork.evaluate(1000, 1000, 0.3, threads=threads)
+    cases = [
+        (dict(p=(1000, 5000), t=(600, 1000, 100)), ValueError, r"p takes \(MIN, MAX, STEP\), three numbers in bar, not \(1000, 5000\)"),
+        (dict(p=1000, t=(600, 1000, 100)), TypeError, r"p takes \(MIN, MAX, STEP\), three numbers in bar, not int 1000"),
+        (dict(p=(1000, 5000, 1000), t=(600, "1000", 100)), TypeError, r"t takes \(MIN, MAX, STEP\), three numbers in K, not str '1000'"),
+        (dict(p=(1000, 5000, 0), t=(600, 1000, 100)), ValueError, "p has no nodes: the step must be positive and MAX not below MIN"),
+        (dict(p=(1000, 5000, -10), t=(600, 1000, 100)), ValueError, "p has no nodes: the step must be positive and MAX not below MIN"),
+        (dict(p=(1000, 5000, 1000), t=(1000, 600, 100)), ValueError, "t has no nodes: the step must be positive and MAX not below MIN"),
+        (dict(p=(1000, 5000, 1000), t=(0, 1000, 100)), ValueError, "t has no nodes: temperatures must be above 0"),
+        (dict(p=(-1000, 5000, 1000), t=(600, 1000, 100)), ValueError, "p has no nodes: pressures must be above 0"),
+        (dict(p=(1, 1e300, 1e-300), t=(600, 1000, 100)), ValueError, "p has too many nodes: at most 2147483647"),
+        (dict(p=(1000, 5000, 1000), t=(600, 1000, 100), x=30), ValueError,
+         "x takes a number from 0 to 1, the code's composition variable, not 30.0"),
+        (dict(p=(1000, 5000, 1000), t=(600, 1000, 100), jobs=0), ValueError, "jobs takes a whole number 1 or more, not 0"),
+    ]
+    for kwargs, error, message in cases:
+        with pytest.raises(error, match="^" + message + "$"):
+            fluidsuite.grid(5, **{"x": 0.3, **kwargs})
+
+
+def test_statuses_that_are_not_the_models_answer():
+    assert fluidsuite.STATUSES == ("ok", "not converged", "no composition", "outside the model", "stopped",
+                                   "no root", "pure CO2 assumed")
+    # A composition outside 0 to 1 is never clamped into one.
+    r = quiet(fluidsuite.Fluid(5).evaluate, 2000, 1000, [30, -0.2, 0.3])
+    assert list(r["status"].astype(str)) == ["outside the model"] * 2 + ["ok"]
+    assert list(r.loc[0, "notices"]) == ["the composition x = 30 is outside 0 to 1 (X(CO2) of code 5)"]
+    assert r.loc[0, ["y_CO2", "lnf_CO2"]].isna().all() and r.loc[0, "x"] == 30
+    # Code 9 below its fits' range, as its menu names it.
+    low = quiet(fluidsuite.Fluid(9).evaluate, [1, 100, 2000], 1073.15)
+    assert list(low["status"].astype(str)) == ["outside the model"] * 2 + ["ok"]
+    assert list(low.loc[0, "notices"]) == ["outside the range of code 9's fits: 500 to 30000 bar, 523 to 1273 K"]
+    assert np.isnan(low.loc[0, "lnf_H2O"]) and abs(low.loc[2, "lnf_H2O"]) < 20
+    # Codes 7 and 8 where the buffer is beyond graphite saturation.
+    co2 = quiet(fluidsuite.Fluid(8).evaluate, 2000, [700, 1073.15])
+    assert list(co2["status"].astype(str)) == ["ok", "pure CO2 assumed"]
+    assert co2.loc[1, "y_CO2"] == 1 and np.isfinite(co2.loc[1, "lnf_CO2"])
+    # Every ln f on 1 bar, code 6's Haar water too.
+    haar = fluidsuite.Fluid(6).evaluate([1, 2000], 1000, 0)
+    assert np.allclose(haar["lnf_H2O"], np.log(haar["phi_H2O"] * haar["p_bar"]), rtol=0, atol=1e-12)
+    assert (fluidsuite.models()["standard_state"] == "1 bar").all()
+
+
+def test_one_fluid_shared_by_threads():
+    # Crashed the interpreter: the threads' calls now take turns on the fluid.
+    p, t, x = random_points(20_000, 4)
+    for code, setup in ((5, {}), (16, {}), (12, {"sulphur_buffer": 3, "log_fs2": -2})):
+        n = 20_000 if code != 12 else 2_000
+        want = quiet(fluidsuite.Fluid(code, **setup).evaluate, p[:n], t[:n], x[:n])
+        shared = fluidsuite.Fluid(code, **setup)
+        got = [None] * 6
+
+        def work(k):
+            got[k] = quiet(shared.evaluate, p[:n], t[:n], x[:n], threads=1 + k % 2 * 3)
+
+        threads = [threading.Thread(target=work, args=(k,)) for k in range(6)]
+        for th in threads:
+            th.start()
+        for th in threads:
+            th.join()
+        for frame in got:
+            assert_same_frames(frame, want)
+
+
+INTERRUPTED_CALL = r"""
+import json, os, signal, sys, threading, time, warnings
+import numpy as np
+import fluidsuite
+
+warnings.simplefilter("ignore", fluidsuite.FluidWarning)
+how, workers = sys.argv[1], int(sys.argv[2])
+setup = {"xc": 0.05}
+fluid = fluidsuite.Fluid(20, **setup)
+n = 20000  # minutes of code 20
+rng = np.random.default_rng(7)
+p, t = rng.uniform(2000, 20000, n), rng.uniform(800, 1300, n)
+source = open(fluidsuite.__file__).read().splitlines()
+call = [k + 1 for k, line in enumerate(source) if ("self._fluid.evaluate_into(" if how == "evaluate" else "_fs.grid(") in line]
+main = threading.main_thread().ident
+tasks = lambda: len(os.listdir("/proc/self/task"))
+before = tasks()
+sent = []
+
+def in_the_call():
+    frame = sys._current_frames().get(main)
+    return frame is not None and frame.f_code.co_filename == fluidsuite.__file__ and frame.f_lineno in call
+
+def interrupt():
+    # Ctrl-C once the main thread is seen inside the model's call three times running.
+    seen = 0
+    while seen < 3:
+        seen = seen + 1 if in_the_call() else 0
+        time.sleep(0.02)
+    sent.append(time.monotonic())
+    os.kill(os.getpid(), signal.SIGINT)
+
+sender = threading.Thread(target=interrupt)
+sender.start()
+interrupted = False
+try:
+    if how == "evaluate":
+        fluid.evaluate(p, t, 0.3, threads=workers)
+    else:
+        fluidsuite.grid(20, p=(2000, 20000, 180), t=(800, 1300, 5), x=0.3, jobs=workers, **setup)
+except KeyboardInterrupt:
+    interrupted = True
+late = time.monotonic() - sent[0]
+sender.join()
+again = fluid.evaluate(p[:3], t[:3], 0.3)
+fresh = fluidsuite.Fluid(20, **setup).evaluate(p[:3], t[:3], 0.3)
+print(json.dumps({"interrupted": interrupted, "late": late, "threads_before": before, "threads_after": tasks(),
+                  "usable": bool(again.drop(columns="notices").equals(fresh.drop(columns="notices")))}))
+"""
+
+
+@pytest.mark.parametrize("how,workers", [("evaluate", 1), ("evaluate", 4), ("grid", 1), ("grid", 4)])
+def test_ctrl_c_stops_a_call(how, workers, tmp_path):
+    # Minutes of work, interrupted as soon as it runs: a KeyboardInterrupt from
+    # inside the call, no thread left over, the fluid as good as a fresh one.
+    # (Ignored before until the call ended: the timeout.)
+    script = tmp_path / "interrupted.py"
+    script.write_text(INTERRUPTED_CALL)
+    done = subprocess.run([sys.executable, str(script), how, str(workers)], capture_output=True, text=True,
+                          timeout=120)
+    assert done.returncode == 0, done.stderr
+    out = json.loads(done.stdout)
+    assert out["interrupted"]
+    assert out["threads_after"] == out["threads_before"]
+    assert out["usable"]
 
 
 def random_points(n, seed):
