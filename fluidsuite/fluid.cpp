@@ -212,9 +212,9 @@ std::string water_branch_notice(int code, double p, double t, double v) {
   if (vapour == (p < psat)) return {};
   char buf[320];
   std::snprintf(buf, sizeof buf,
-                "code %d gives %s (V %.4g cm3/mol) where water is %s: %s its vapour pressure of %.4g bar at %.6g K "
-                "(Wagner & Pruss 1993)",
-                code, vapour ? "a vapour" : "a liquid", v, vapour ? "a liquid" : "a vapour",
+                "%s where water is %s: code %d gives V %.4g cm3/mol %s the vapour pressure of water, %.4g bar at "
+                "%.6g K (Wagner & Pruss 1993)",
+                vapour ? "a vapour" : "a liquid", vapour ? "a liquid" : "a vapour", code, v,
                 vapour ? "above" : "below", psat, t);
   return buf;
 }
@@ -364,7 +364,7 @@ void Fluid::evaluate(double p_bar, double t_kelvin, double x, Result& r) {
                           ": " + common::shortest(kMaxH2OFitRange.p_min_bar) + " to " +
                           common::shortest(kMaxH2OFitRange.p_max_bar) + " bar, " +
                           common::shortest(kMaxH2OFitRange.t_min_kelvin) + " to " +
-                          common::shortest(kMaxH2OFitRange.t_max_kelvin) + " K");
+                          common::shortest(kMaxH2OFitRange.t_max_kelvin) + " K (250 to 1000 C)");
   } else if (m.code == 15 && !(fc::a_h2o_lowt(t_kelvin) > 0)) {
     r.status = Status::outside_model;
     library_notice(r, lowt_water_notice());

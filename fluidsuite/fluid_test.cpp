@@ -196,7 +196,7 @@ TEST(Fluid, CompositionOutsideZeroToOne) {
 // the classic row as fluidcalc has always printed it.
 TEST(Fluid, MaximumH2OFitsOutsideTheirRange) {
   Fluid fit{fluidsuite::Setup(9)};
-  const std::string range = ": 500 to 30000 bar, 523 to 1273 K";
+  const std::string range = ": 500 to 30000 bar, 523.15 to 1273.15 K (250 to 1000 C)";
   for (const auto& [p, t] : {std::pair{1.0, 1073.15}, {100.0, 1073.15}, {5000.0, 473.15}, {40000.0, 1073.15},
                              {5000.0, 1373.15}}) {
     const Result r = fit.evaluate(p, t, 1);
@@ -205,8 +205,9 @@ TEST(Fluid, MaximumH2OFitsOutsideTheirRange) {
     EXPECT_TRUE(has_text(r, "outside the range of code 9's fits" + range));
   }
   EXPECT_LT(fit.evaluate(1, 1073.15, 1).row.ln_fo2, -1e5);  // the row keeps what the fit gives there
-  EXPECT_TRUE(fit.evaluate(500, 523, 1).ok());
-  EXPECT_TRUE(fit.evaluate(30000, 1273, 1).ok());
+  EXPECT_TRUE(fit.evaluate(500, 523.15, 1).ok());
+  EXPECT_TRUE(fit.evaluate(30000, 1273.15, 1).ok());
+  EXPECT_FALSE(fit.evaluate(499.9, 800, 1).ok());
 
   Fluid buffered{fluidsuite::Setup(8)};  // buffer 2 by default
   const Result low = buffered.evaluate(100, 1073.15, 1);
@@ -281,11 +282,11 @@ TEST(Fluid, RangeNoticesForTheEndMembersOfTheFluid) {
 // where water is a liquid; CORK's liquid and a vapour below the vapour
 // pressure say nothing.
 TEST(Fluid, WaterOnTheOtherBranchSaysSo) {
-  const std::string above = "where water is a liquid: above its vapour pressure of 85.88 bar at 573.15 K (Wagner & Pruss 1993)";
+  const std::string above = "above the vapour pressure of water, 85.88 bar at 573.15 K (Wagner & Pruss 1993)";
   Fluid haar{fluidsuite::Setup(6)};
   const Result r = haar.evaluate(100, 573.15, 0);
   EXPECT_TRUE(r.ok());
-  EXPECT_TRUE(has_text(r, "code 6 gives a vapour (V 290.7 cm3/mol) " + above));
+  EXPECT_TRUE(has_text(r, "a vapour where water is a liquid: code 6 gives V 290.7 cm3/mol " + above));
   for (const int code : {0, 1}) EXPECT_TRUE(has_text(Fluid(fluidsuite::Setup(code)).evaluate(100, 573.15, 0), above)) << code;
   EXPECT_FALSE(has_text(Fluid(fluidsuite::Setup(5)).evaluate(100, 573.15, 0), "where water is"));  // CORK: a liquid
   EXPECT_FALSE(has_text(haar.evaluate(80, 573.15, 0), "where water is"));   // a vapour, as water is

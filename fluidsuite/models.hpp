@@ -42,9 +42,9 @@ struct PtRange {
   }
 };
 // Where the fits of the maximum-H2O graphite-saturated fluid hold, as their
-// menu texts name it (0.5 to 30 kbar, 523 to 1273 K): code 9 and oxygen
-// buffer 2 of codes 7 and 8. Outside it a result is outside_model.
-inline constexpr PtRange kMaxH2OFitRange{500, 30000, 523, 1273};
+// menu texts name it (0.5 to 30 kbar, "523-1273K": 250 to 1000 C): code 9
+// and oxygen buffer 2 of codes 7 and 8. Outside it a result is outside_model.
+inline constexpr PtRange kMaxH2OFitRange{500, 30000, 523.15, 1273.15};
 
 // What a node's result depends on besides the node itself.
 enum class NodeHistory {

@@ -13,9 +13,15 @@ atlas` does all of it). --subset runs three models into --out only.
 A model's ln phi is ln of its phi, f/(y P) with f and P in bar; its V is the
 fluid's molar volume (for a speciated end member, that of the speciated
 fluid). Below the critical temperature of water a point is compared only when
-the model is on the reference's branch (volumes within a factor 1.5): near
-saturation the reference may be a metastable vapour, and inside the
-two-phase region a root of no physical state.
+the model is on the reference's branch (volumes within a factor 1.5); the
+reference is the stable phase, so a model on the other branch is a
+metastable vapour or liquid there, which the atlas lists and the library's
+results say. Codes 7 and 8 are pure CO2 only where they assume it (status
+"pure CO2 assumed"): their CO2 is compared there.
+
+Besides the end members: the mixing of every X(CO2) code (activity
+coefficients and the spread of fugacities between codes) and the oxygen
+buffers of codes 7 and 8 against the maximum-H2O fluid and FMQ.
 """
 
 import argparse
@@ -37,6 +43,7 @@ REFERENCE = os.path.join(HERE, "reference", "h2o_co2_reference.csv")
 
 KELVIN = 273.15  # the reference's Celsius scale
 T_CRITICAL = {"H2O": 647.096, "CO2": 304.1282}  # K
+V_CRITICAL = {"H2O": 18.015268 / 0.322, "CO2": 44.0098 / 0.4676}  # cm3/mol
 SAME_BRANCH = math.log(1.5)  # largest |ln(V_model/V_ref)| counted as one branch
 RANGE_LNPHI = 0.05  # recommended range: |Delta ln phi| at most this
 REFERENCE_NAME = {"H2O": "IAPWS-95", "CO2": "Span & Wagner 1996"}
@@ -55,6 +62,17 @@ REGIMES = [
 ]
 PANEL_T = [400, 600, 800, 1000, 1200]  # Celsius
 SUBSET = (0, 5, 6)
+# The statuses whose values are the model's pure end member.
+COUNTED_STATUS = ("ok", "pure CO2 assumed")
+# A recommended range of fewer reference points than this is no useful range.
+FEW_POINTS = 6
+# Mixtures: X(CO2), pressures (bar) and temperatures (C) of the tables.
+MIX_X = (0.3, 0.7)
+MIX_P = (2000, 5000, 10000)
+MIX_T = (600, 700, 800, 900, 1000)
+# Buffers: pressures (bar) and temperatures (C) of the tables.
+BUFFER_P = (2000, 5000, 10000)
+BUFFER_T = (300, 400, 500, 600, 700, 800, 900, 1000)
 
 
 def p_band(p):
@@ -96,7 +114,7 @@ def end_members(table):
             fluid = fluidsuite.Fluid(code, **setup)
             for x in candidates:
                 r = fluid.evaluate(1000.0, 1073.15, x).iloc[0]
-                if r.status != "ok":
+                if r.status not in COUNTED_STATUS:
                     continue
                 for species in ("H2O", "CO2"):
                     if r["y_" + species] >= 1 - 1e-9 and not any((c, s) == (code, species) for c, s, _, _ in found):
@@ -157,7 +175,7 @@ def evaluate(ref, members, runs):
             same_branch = np.abs(np.log(d.v / d.v_ref)) <= SAME_BRANCH
         d["notices"] = [";".join(sorted({notice_kind(n) for n in ns if not n.startswith("outside the recommended")}))
                         for ns in out.notices]
-        d["counted"] = (d.status == "ok") & (d.y >= 1 - 1e-9) & np.isfinite(d.d_ln_phi) & np.isfinite(d.dv_rel)
+        d["counted"] = d.status.isin(COUNTED_STATUS) & (d.y >= 1 - 1e-9) & np.isfinite(d.d_ln_phi) & np.isfinite(d.dv_rel)
         subcritical = t_kelvin < T_CRITICAL[species]
         bad = np.zeros(len(d), dtype=bool)
         for sp, tc, ps, _, _ in runs:
@@ -235,7 +253,7 @@ def isotherm_scan(code, species, x, setup, temperatures=range(400, 1401, 100)):
     def volume(p, t):
         r = quiet_evaluate(fluid, p, t, x)
         pure = ~(r["y_" + species].to_numpy() < 1 - 1e-9)  # a failed point may be the end member
-        return np.where((r.status == "ok") & pure, r.v_cm3_per_mol, np.nan), r, pure
+        return np.where(r.status.isin(COUNTED_STATUS) & pure, r.v_cm3_per_mol, np.nan), r, pure
 
     for tc in temperatures:
         t = tc + KELVIN
@@ -372,37 +390,228 @@ def oddities(points, table, members, scans, runs):
     found = {}  # (species, text): codes
     for (code, species), d in points.groupby(["code", "species"]):
         lines = []
-        failed = d[d.status != "ok"]
+        failed = d[~d.status.isin(COUNTED_STATUS)]
         if len(failed):
             kinds = ", ".join("%d %s" % (n, s) for s, n in failed.status.value_counts().items() if n)
             hot = d[d.t_celsius >= failed.t_celsius.min()]
-            if (hot.status != "ok").all():
+            if (~hot.status.isin(COUNTED_STATUS)).all():
                 where = "every point from %g °C" % failed.t_celsius.min()
             else:
                 where = "%s °C, %s bar" % (spans(failed.t_celsius), spans(failed.p_bar))
             texts = sorted({k for ns in failed.notices for k in ns.split(";") if k})
             lines.append("%s of the %d reference points (%s)%s" % (
                 kinds, len(d), where, "; notices: " + "; ".join(texts) if texts else ""))
-        mixed = d[(d.status == "ok") & ~(d.y >= 1 - 1e-9)]
+        mixed = d[d.status.isin(COUNTED_STATUS) & ~(d.y >= 1 - 1e-9)]
         if len(mixed):
             pure = d[d.counted]
             tags = sorted({k for ns in pure.notices for k in ns.split(";") if k})
+            assumed = len(pure) > 0 and (pure.status == "pure CO2 assumed").all()
             lines.append("the fluid is pure %s at %d of the %d points only%s; compared there" % (
-                species, len(pure), len(d), " (each with notice %s)" % ", ".join(tags)
+                species, len(pure), len(d),
+                " (where the model assumes it: status \"pure CO2 assumed\")" if assumed else
+                " (each with notice %s)" % ", ".join(tags)
                 if tags and all(set(tags) <= set(ns.split(";")) for ns in pure.notices) else ""))
         other = d[d.other_branch & ~d.apply(lambda r: (r.p_bar, r.t_celsius) in lonely, axis=1)]
-        if len(other):
-            lines.append("on another branch than the reference at %s" % where_text(other))
+        for r in other.itertuples():
+            # Below the critical point a liquid is denser than at the critical point, a vapour lighter.
+            model_vapour, water_vapour = r.v > V_CRITICAL[species], r.v_ref > V_CRITICAL[species]
+            if model_vapour == water_vapour:
+                lines.append("not compared at %g bar %g °C: V %.1f cm³/mol against %.1f, more than a factor 1.5 off "
+                             "on the same side of the critical volume" % (r.p_bar, r.t_celsius, r.v, r.v_ref))
+                continue
+            kind = "a vapour where water is a liquid" if model_vapour else "a liquid where water is a vapour"
+            said = kind in r.notices.split(";")
+            lines.append("on another branch than the reference at %g bar %g °C: V %.1f cm³/mol against %.1f, %s; %s"
+                         % (r.p_bar, r.t_celsius, r.v, r.v_ref, kind,
+                            "the result says so (a notice)" if said else "the result gives no notice"))
         lines += scan_lines(*scans[(code, species)])
         for line in lines:
             found.setdefault((species, line), []).append(code)
     for (species, line), codes in found.items():
         out.append("- %s, %s: %s" % (codes_text(codes), species, line))
-    for code in sorted({c for c, _, _, _ in members}):
-        if table.loc[code, "standard_state"] != "1 bar":
-            out.append("- code %d: ln f refers to %s; its φ, and so the atlas, is on 1 bar"
-                       % (code, table.loc[code, "standard_state"]))
     return out
+
+
+def range_points(d, r):
+    """The validated reference points of one end member inside a range."""
+    v = d[d.validated]
+    return int((v.p_bar.between(r[0], r[1]) & v.t_celsius.between(r[2], r[3])).sum())
+
+
+def number(v, fmt="%.2f"):
+    return "—" if not np.isfinite(v) else (fmt % v).replace("-", "−")
+
+
+def mixtures(table):
+    """Activity coefficients gamma = phi(mixture)/phi(pure) of H2O and CO2 of
+    every X(CO2) code, and the spread of ln f between the codes, as lines of
+    markdown."""
+    codes = [c for c, m in table.iterrows() if m.composition == "X(CO2)" and m.has_model]
+    if not codes:
+        return []
+    p, t = np.meshgrid(np.array(MIX_P, dtype=float), np.array(MIX_T, dtype=float) + KELVIN, indexing="ij")
+    p, t = p.ravel(), t.ravel()
+    got = {}  # (code, x): (gamma H2O, gamma CO2, ln f H2O, ln f CO2), NaN where not ok
+    for code in codes:
+        fluid = fluidsuite.Fluid(code)
+        water, co2 = fluid.evaluate(p, t, 0.0), fluid.evaluate(p, t, 1.0)
+        for x in MIX_X:
+            mix = fluid.evaluate(p, t, x)
+            ok = ((mix.status == "ok") & (water.status == "ok") & (co2.status == "ok")).to_numpy()
+            g_w = np.exp(mix.lnf_H2O - np.log(1 - x) - water.lnf_H2O).to_numpy()
+            g_c = np.exp(mix.lnf_CO2 - np.log(x) - co2.lnf_CO2).to_numpy()
+            nan = np.full(len(p), np.nan)
+            got[(code, x)] = (np.where(ok, g_w, nan), np.where(ok, g_c, nan),
+                              np.where(ok, mix.lnf_H2O, nan), np.where(ok, mix.lnf_CO2, nan))
+    # Codes with the same activity coefficients to the digits shown, named together.
+    groups = {}
+    for code in codes:
+        key = tuple(number(v) for x in MIX_X for a in got[(code, x)][:2] for v in a)
+        groups.setdefault(key, []).append(code)
+    groups = list(groups.values())
+    out = ["## Mixtures", "",
+           "Activity coefficients γ = φ(mixture)/φ(pure fluid at the same P and T) of H2O and CO2 in every code",
+           "whose composition is X(CO2), from the library's ln f (γ above 1: positive non-ideality, the mixture",
+           "less stable than ideal; below 1, negative). Each cell gives γ(H2O) / γ(CO2); `—` where a code has",
+           "no answer. Codes with the same activity coefficients to the digits shown are named together.", ""]
+    for x in MIX_X:
+        for kp, pb in enumerate(MIX_P):
+            rows = []
+            for g in groups:
+                cells = []
+                for kt in range(len(MIX_T)):
+                    k = kp * len(MIX_T) + kt
+                    gw, gc = got[(g[0], x)][0][k], got[(g[0], x)][1][k]
+                    cells.append("%s / %s" % (number(gw), number(gc)))
+                rows.append([", ".join(str(c) for c in g)] + cells)
+            out += ["X(CO2) %g, %g kbar:" % (x, pb / 1000), ""]
+            out.append(md_table(["code"] + ["%d °C" % tc for tc in MIX_T], rows))
+            out.append("")
+    # The sign of the non-ideality of each code, over all these points.
+    signs = []
+    for g in groups:
+        values = np.concatenate([np.concatenate(got[(g[0], x)][:2]) for x in MIX_X])
+        values = values[np.isfinite(values)]
+        if not len(values):
+            continue
+        if (np.abs(values - 1) < 1e-12).all():
+            signs.append("%s: γ 1 at every point (ideal mixing)" % codes_text(g))
+            continue
+        text = "%s: γ %s to %s" % (codes_text(g), number(values.min()), number(values.max()))
+        # The lowest temperature from which every point has both gamma below 1.
+        below = [tc for kt, tc in enumerate(MIX_T)
+                 if all(got[(g[0], x)][sp][kp * len(MIX_T) + k] < 1 for x in MIX_X for sp in (0, 1)
+                        for kp in range(len(MIX_P)) for k in range(kt, len(MIX_T)))]
+        if below:
+            text += ", below 1 at every point from %d °C" % below[0]
+        elif (values >= 1 - 5e-3).all():
+            text += ", at or above 1 everywhere"
+        signs.append(text)
+    out += ["Over all these points: " + "; ".join(signs) + ".", ""]
+    # The spread of ln f between the codes. Code 3 is left out below 5 kbar,
+    # where it says itself that it is invalid.
+    out += ["Spread of ln f between the codes: the largest minus the smallest ln f(CO2) and ln f(H2O) of the codes",
+            "at each point (in brackets the codes with the largest and the smallest), code 3 left out below",
+            "5 kbar, where it says itself that it is invalid. A spread of 0.1 is 10 % in f.", ""]
+    for x in MIX_X:
+        rows = []
+        for kp, pb in enumerate(MIX_P):
+            for name, col in (("CO2", 3), ("H2O", 2)):
+                cells = []
+                for kt in range(len(MIX_T)):
+                    k = kp * len(MIX_T) + kt
+                    values = {c: got[(c, x)][col][k] for c in codes if not (c == 3 and pb < 5000)}
+                    values = {c: v for c, v in values.items() if np.isfinite(v)}
+                    if len(values) < 2:
+                        cells.append("—")
+                        continue
+                    hi, lo = max(values, key=values.get), min(values, key=values.get)
+                    cells.append("%.2f (%d, %d)" % (values[hi] - values[lo], hi, lo))
+                rows.append(["%g kbar, ln f(%s)" % (pb / 1000, name)] + cells)
+        out += ["X(CO2) %g:" % x, ""]
+        out.append(md_table([""] + ["%d °C" % tc for tc in MIX_T], rows))
+        out.append("")
+    return out
+
+
+# FMQ as usually calibrated: log10 f(O2) = A/T + B + C (P - 1)/T, T in K and
+# P in bar, with the alpha-quartz constants below 573 C and the beta-quartz
+# ones above, as tabulated by Frost, B.R. (1991) Introduction to oxygen
+# fugacity and its petrologic importance. In: Lindsley, D.H. (ed.) Oxide
+# Minerals: Petrologic and Magnetic Significance. Reviews in Mineralogy 25,
+# Mineralogical Society of America, 1-9 (Table 1).
+FMQ_ALPHA = (-26455.3, 10.344, 0.092)
+FMQ_BETA = (-25096.3, 8.735, 0.110)
+FMQ_SOURCE = ("Frost, B.R. (1991) Introduction to oxygen fugacity and its petrologic importance. In: "
+              "Lindsley, D.H. (ed.) Oxide Minerals: Petrologic and Magnetic Significance. Reviews in "
+              "Mineralogy 25, Mineralogical Society of America, 1–9, Table 1")
+
+
+def fmq(p_bar, t_celsius):
+    a, b, c = FMQ_ALPHA if t_celsius < 573 else FMQ_BETA
+    t = t_celsius + KELVIN
+    return a / t + b + c * (p_bar - 1) / t
+
+
+def buffers(table):
+    """log10 f(O2) of oxygen buffers 1 and 2 of codes 7 and 8, of code 9's
+    maximum-H2O fluid and of code 10 at X(O) = 1/3, against FMQ."""
+    if not all(c in table.index for c in (8, 9, 10)):
+        return []
+    ln10 = math.log(10)
+    p, t = np.meshgrid(np.array(BUFFER_P, dtype=float), np.array(BUFFER_T, dtype=float) + KELVIN, indexing="ij")
+    p, t = p.ravel(), t.ravel()
+
+    def log_fo2(code, x=None, **setup):
+        r = fluidsuite.Fluid(code, **setup).evaluate(p, t, x)
+        values = np.where(r.status.isin(COUNTED_STATUS), r.ln_fo2 / ln10, np.nan)
+        return values, r.status.astype(str).to_numpy()
+
+    b1, _ = log_fo2(8, buffer=1)
+    b2, s2 = log_fo2(8, buffer=2)
+    m9, _ = log_fo2(9)
+    m10 = np.full(len(p), np.nan)
+    # Code 10 node by node: a failed node of its chain must not colour the next.
+    for k in range(len(p)):
+        r = fluidsuite.Fluid(10).evaluate(p[k], t[k], 1 / 3).iloc[0]
+        m10[k] = r.ln_fo2 / ln10 if r.status == "ok" else np.nan
+    q = np.array([fmq(pp, tt - KELVIN) for pp, tt in zip(p, t)])
+    out = ["## Buffers", "",
+           "The oxygen buffers 1 (aQFM) and 2 (\"maximum H2O content\") of codes 7 and 8 against the suite's own",
+           "fluid of maximum H2O content, code 9 (its fit of ln f(O2)) and code 10 at X(O) = 1/3 (the",
+           "graphite-saturated C-O-H fluid of the O/H of water, speciated), and against FMQ as usually calibrated:",
+           "log10 f(O2) = A/T + B + C (P − 1)/T with A = %g, B = %g, C = %g below 573 °C (α-quartz) and" % FMQ_ALPHA,
+           "A = %g, B = %g, C = %g above (β-quartz), T in K and P in bar, from %s." % (FMQ_BETA + (FMQ_SOURCE,)),
+           "Values are Δ log10 f(O2) from FMQ (FMQ's own log10 f(O2) in the first column); the last column is",
+           "the status of code 8 at buffer 2 with its default graphite activity of 1.", ""]
+    for kp, pb in enumerate(BUFFER_P):
+        rows = []
+        for kt, tc in enumerate(BUFFER_T):
+            k = kp * len(BUFFER_T) + kt
+            rows.append(["%d" % tc, number(q[k]), number(b1[k] - q[k], "%+.2f"), number(b2[k] - q[k], "%+.2f"),
+                         number(m9[k] - q[k], "%+.2f"), number(m10[k] - q[k], "%+.2f"),
+                         number(b2[k] - m9[k], "%+.2f"), s2[k]])
+        out += ["%g kbar:" % (pb / 1000), ""]
+        out.append(md_table(["T (°C)", "FMQ", "buffer 1", "buffer 2", "code 9", "code 10, X(O) = 1/3",
+                             "buffer 2 − code 9", "code 8 at buffer 2"], rows))
+        out.append("")
+    above = b2 - m9
+    by_t = []
+    for kt, tc in enumerate(BUFFER_T):
+        v = [above[kp * len(BUFFER_T) + kt] for kp in range(len(BUFFER_P))]
+        v = [a for a in v if np.isfinite(a)]
+        if v:
+            by_t.append("%s at %d °C" % (spans(v, "%.2f"), tc))
+    gap = np.abs(m10 - m9)
+    gap = gap[np.isfinite(gap)]
+    assumed = [BUFFER_T[k % len(BUFFER_T)] for k in range(len(p)) if s2[k] == "pure CO2 assumed"]
+    out += ["Buffer 2 lies above code 9's maximum-H2O fluid by %s log units of f(O2) (over %s kbar)."
+            % ("; ".join(by_t), ", ".join("%g" % (pb / 1000) for pb in BUFFER_P)),
+            "Code 10 at X(O) = 1/3 agrees with code 9 within %.2f log units where both answer." % gap.max()
+            if len(gap) else "",
+            ("At buffer 2 codes 7 and 8 assume pure CO2 (graphite is not stable at that f(O2)) from %d °C on "
+             "in these tables." % min(assumed)) if assumed else "", ""]
+    return [line for line in out if line is not None]
 
 
 def maps(points, groups, ranges, outdir):
@@ -613,7 +822,9 @@ def main(argv=None):
           "Δ ln φ / ΔV/V in %; `*` marks cells where the reference is extrapolated (H2O above 10 kbar or",
           "1000 °C, CO2 above 8 kbar or 826.85 °C), `—` cells with no point compared. Below the critical",
           "temperature of water a point counts only when the model is on the reference's branch (volumes",
-          "within a factor 1.5).", "",
+          "within a factor 1.5); the reference is water's stable phase, and a model on the other branch (a",
+          "metastable vapour or liquid) is listed under Oddities, its result carrying a notice. Codes 7 and 8",
+          "are pure CO2 only where they assume it (status \"pure CO2 assumed\"); their CO2 is compared there.", "",
           "The end members: " + "; ".join("code %d %s at %s" % (c, s, composition_text(x, setup))
                                          for c, s, x, setup in members) + ".",
           "No composition of codes %s is pure H2O or pure CO2 (code 14 has no model)."
@@ -625,11 +836,17 @@ def main(argv=None):
     md += ["", "## Recommended ranges", "",
            "The widest P-T rectangle of validated reference points where |Δ ln φ| ≤ %g everywhere; the library's" % RANGE_LNPHI,
            "model table carries it, and a result outside it carries a notice.", ""]
-    rows = []
+    rows, slivers = [], []
     for (code, species), r in sorted(ranges.items()):
-        std = table.loc[code, "standard_state"]
-        rows.append(["%d" % code, species, fmt_range(r) if r is not None else "none", std])
-    md.append(md_table(["code", "species", "recommended range", "standard state of ln f"], rows))
+        n = range_points(points[(points.code == code) & (points.species == species)], r) if r is not None else 0
+        rows.append(["%d" % code, species, fmt_range(r) if r is not None else "none", "%d" % n])
+        if r is not None and n < FEW_POINTS:
+            slivers.append("code %d %s (%s, %d reference points)" % (code, species, fmt_range(r), n))
+    md.append(md_table(["code", "species", "recommended range", "reference points in it"], rows))
+    md += ["", "Every ln f and φ of the library is on a standard state of 1 bar (code 6's Haar water, whose own",
+           "ln f refers to 1 atm, is converted)."]
+    if slivers:
+        md += ["", "No useful range, a sliver of fewer than %d reference points: %s." % (FEW_POINTS, "; ".join(slivers))]
     md += ["", "## Pressure along isochores", "",
            "A fluid inclusion keeps its molar volume; its trapping pressure is the model's pressure at that",
            "volume and the trapping temperature. So, at each reference point, the model's pressure at the",
@@ -647,6 +864,8 @@ def main(argv=None):
                        isochore_rows(iso)))
     md += ["", "## Oddities", ""]
     md += oddities(points, table, members, scans, runs)
+    md += [""] + mixtures(table)
+    md += buffers(table)
     md += ["", "## By model", ""]
     for code in sorted({c for c, _, _, _ in members}):
         m = table.loc[code]

@@ -25,6 +25,9 @@ ROOT = HERE.parent
 REFERENCE = pd.read_csv(HERE / "reference" / "h2o_co2_reference.csv")
 ATLAS = ROOT / "docs" / "accuracy.md"
 KELVIN = 273.15
+# The statuses whose values are a pure end member: codes 7 and 8 are pure CO2
+# only where they assume it.
+COUNTED = ("ok", "pure CO2 assumed")
 
 
 def model_ln_phi(code, species, x, p, t_celsius):
@@ -40,6 +43,8 @@ def model_ln_phi(code, species, x, p, t_celsius):
 # in C, the check on Delta ln phi, what it says)
 FACTS = [
     (6, "H2O", 0.0, (500, 2000), (600, 1000), lambda d: np.abs(d).max() <= 0.02, "Haar water within 0.02"),
+    # The corrected reference: liquid water at 300 and 350 C (ln phi about -119 before, a spurious root).
+    (6, "H2O", 0.0, (200, 10000), (300, 350), lambda d: np.abs(d).max() <= 0.02, "Haar water within 0.02 of the liquid"),
     (5, "CO2", 1.0, (20000, 30000), (300, 1400), lambda d: np.abs(d).max() <= 0.15, "CORK CO2 within 0.15"),
     (0, "CO2", 1.0, (30000, 30000), (300, 1400), lambda d: np.abs(d).max() > 1.0, "MRK CO2 worse than 1.0"),
     (3, "H2O", 0.0, (1, 4000), (450, 1400), lambda d: np.abs(d).max() > 0.5, "Saxena & Fei water off below 5 kbar"),
@@ -128,7 +133,7 @@ def cli_points(fluidcalc, code, species, x, setup, workdir):
     for r in rows:
         p, tc = float(r["p_bar"]), round(float(r["t_kelvin"]) - KELVIN, 6)
         lnf, y, v = float(r["lnf_" + species]), float(r["y_" + species]), float(r["v_cm3_per_mol"])
-        ok = r["status"] == "ok" and y >= 1 - 1e-9 and math.isfinite(lnf) and math.isfinite(v)
+        ok = r["status"] in COUNTED and y >= 1 - 1e-9 and math.isfinite(lnf) and math.isfinite(v)
         out[(p, tc)] = (lnf + math.log(p0) - math.log(p), v) if ok else None
     return out
 
@@ -270,7 +275,10 @@ def test_the_tool_on_a_few_models(tmp_path):
         assert (tmp_path / "atlas" / name).stat().st_size > 0
     points = pd.read_csv(tmp_path / "atlas" / "deviations.csv")
     assert set(points.code) == {0, 5, 6}
-    assert "code 6: ln f refers to 1 atm for H2O" in text
+    # Code 6's water is a vapour at 100 bar and 300 C, where water is a liquid.
+    assert ("code 6, H2O: on another branch than the reference at 100 bar 300 °C: V 290.7 cm³/mol against 25.2, "
+            "a vapour where water is a liquid; the result says so (a notice)") in text
+    assert "## Mixtures" in text and "## Buffers" not in text  # the subset has no code 8
 
 
 def cli_isochore(fluidcalc, code, species, x, workdir):
@@ -322,3 +330,123 @@ def test_isochore_table_agrees_with_the_command_line(fluidcalc, recomputed, tmp_
             checked += 1
         assert int(missing) == sum(1 for k in compared if got[k] is None), (code, species)
     assert checked >= 14
+
+
+
+def run_csv(fluidcalc, args, workdir):
+    done = subprocess.run([fluidcalc, *args, "--format", "csv", "--jobs", "1", "--quiet"], capture_output=True,
+                          text=True, cwd=workdir)
+    assert done.returncode == 0, done.stderr
+    return list(csv.DictReader(io.StringIO(done.stdout)))
+
+
+def test_other_branches_carry_the_librarys_notice(fluidcalc, tmp_path):
+    # Each end member the atlas finds on another branch than water's stable
+    # phase says so in its result, through the command line too; none of the
+    # points the atlas compares does.
+    text = atlas_text()
+    found = re.findall(r"^- codes? ([\d, ]+), H2O: on another branch than the reference at (\d+) bar (\d+) °C: "
+                       r"V [\d.]+ cm³/mol against [\d.]+, (a vapour where water is a liquid|a liquid where water is a "
+                       r"vapour); the result says so", text, re.M)
+    assert ("6", "100", "300", "a vapour where water is a liquid") in found
+    for codes, p, tc, kind in found:
+        for code in codes.split(", "):
+            x = "1/3" if code == "16" else "0"
+            row = run_csv(fluidcalc, ["--code", code, "--x", "0.3333333333333333" if x == "1/3" else x,
+                                      "--p", "%s:%s:1" % (p, p), "--t", "%r:%r:1" % (int(tc) + KELVIN, int(tc) + KELVIN)],
+                          tmp_path)[0]
+            assert row["notices"].startswith(kind + ": code %s gives V" % code) or ("\n" + kind) in row["notices"], \
+                (code, p, tc, row["notices"])
+    points = pd.read_csv(ROOT / "docs" / "atlas" / "deviations.csv", keep_default_na=False)
+    compared = points[(points.species == "H2O") & (points.compared.astype(str) == "True")]
+    assert not compared.notices.str.contains("where water is a").any()
+
+
+def atlas_tables(text, heading):
+    """{title line: rows} of the tables under a section of the atlas."""
+    section = text.split("## " + heading + "\n", 1)[1].split("\n## ", 1)[0]
+    out, title = {}, None
+    for line in section.splitlines():
+        if line.endswith(":") and not line.startswith("|"):
+            title = line[:-1]
+        elif line.startswith("| ") and title and not line.startswith("| code") and not line.startswith("| T (") \
+                and not line.startswith("|  |"):
+            out.setdefault(title, []).append([c.strip() for c in line.strip("| ").split(" | ")])
+    return out
+
+
+def shown(text):
+    return float(text.replace("−", "-"))
+
+
+def test_mixtures_agree_with_the_command_line(fluidcalc, tmp_path):
+    # gamma = phi(mixture)/phi(pure), recomputed from the CSV's ln f of the
+    # mixture and of the pure fluids.
+    tables = atlas_tables(atlas_text(), "Mixtures")
+    temps = (600, 700, 800, 900, 1000)
+    checked = 0
+    for title, rows in tables.items():
+        m = re.match(r"X\(CO2\) ([\d.]+), (\d+) kbar", title)
+        if not m:
+            continue
+        x, p = float(m.group(1)), int(m.group(2)) * 1000
+        for row in rows:
+            code = row[0].split(", ")[0]
+            got = {}
+            for xx in (x, 0.0, 1.0):
+                for r in run_csv(fluidcalc, ["--code", code, "--x", repr(xx), "--p", "%d:%d:1" % (p, p),
+                                             "--t", "873.15:1273.15:100"], tmp_path):
+                    got[(xx, round(float(r["t_kelvin"]) - KELVIN))] = (float(r["lnf_H2O"]), float(r["lnf_CO2"]))
+            for tc, cell in zip(temps, row[1:]):
+                gw, gc = cell.split(" / ")
+                w = math.exp(got[(x, tc)][0] - math.log(1 - x) - got[(0.0, tc)][0])
+                c = math.exp(got[(x, tc)][1] - math.log(x) - got[(1.0, tc)][1])
+                assert close_to_shown(gw.replace("−", "-"), w) and close_to_shown(gc.replace("−", "-"), c), \
+                    (title, code, tc, cell, w, c)
+                checked += 1
+    assert checked >= 3 * 2 * 5 * 4
+    # What the issue was about: the hybrids mix as MRK does, below 1 at 5 kbar, 800 C, X(CO2) 0.3, where
+    # Kerrick & Jacobs and CORK are above 1.
+    row = {r[0]: r[3] for r in tables["X(CO2) 0.3, 5 kbar"]}
+    hybrids = next(k for k in row if "2" in k.split(", ") and "6" in k.split(", "))
+    assert all(shown(v) < 1 for v in row[hybrids].split(" / "))
+    assert all(shown(v) > 1 for v in row["1"].split(" / ") + row["5"].split(" / "))
+
+
+FMQ_FROST_1991 = {"alpha": (-26455.3, 10.344, 0.092), "beta": (-25096.3, 8.735, 0.110)}
+
+
+def test_buffers_agree_with_the_command_line(fluidcalc, tmp_path):
+    # log10 f(O2) of buffers 1, 2, code 9 and code 10 at X(O) = 1/3 from the
+    # CSV's ln_fo2, against FMQ (Frost 1991, alpha quartz below 573 C).
+    tables = atlas_tables(atlas_text(), "Buffers")
+    assert set(tables) == {"2 kbar", "5 kbar", "10 kbar"}
+    ln10 = math.log(10)
+    for title, rows in tables.items():
+        p = int(title.split()[0]) * 1000
+
+        def values(*args):
+            out = {}
+            for r in run_csv(fluidcalc, [*args, "--p", "%d:%d:1" % (p, p), "--t", "573.15:1273.15:100"], tmp_path):
+                v = float(r["ln_fo2"]) / ln10 if r["status"] in COUNTED else float("nan")
+                out[round(float(r["t_kelvin"]) - KELVIN)] = (v, r["status"])
+            return out
+
+        b1, b2 = values("--code", "8", "--buffer", "1"), values("--code", "8", "--buffer", "2")
+        m9, m10 = values("--code", "9"), values("--code", "10", "--x", repr(1 / 3))
+        for row in rows:
+            tc = int(row[0])
+            a, b, c = FMQ_FROST_1991["alpha" if tc < 573 else "beta"]
+            q = a / (tc + KELVIN) + b + c * (p - 1) / (tc + KELVIN)
+            assert close_to_shown(row[1].replace("−", "-"), q), (title, row)
+            for cell, want in zip(row[2:7], (b1[tc][0] - q, b2[tc][0] - q, m9[tc][0] - q, m10[tc][0] - q,
+                                             b2[tc][0] - m9[tc][0])):
+                if cell == "—":
+                    assert not math.isfinite(want), (title, row)
+                else:
+                    assert close_to_shown(cell.replace("−", "-"), want), (title, row, cell, want)
+            assert row[7] == b2[tc][1], (title, row)
+    # Buffer 2 lies above the suite's own maximum-H2O fluid, further with temperature.
+    above = [shown(r[6]) for r in tables["2 kbar"]]
+    assert above[0] == pytest.approx(0.45, abs=0.01) and above[-1] == pytest.approx(4.9, abs=0.05)
+    assert all(b > a for a, b in zip(above, above[1:]))

@@ -74,8 +74,9 @@ constexpr std::string_view kHybridRef =
     "CO2 by HSMRK); mixing by the MRK of Holloway, J.R. (1977) In: Fraser, D.G. (ed.) "
     "Thermodynamics in Geology. Reidel, Dordrecht, 161-181, with the de Santis et al. (1974) cross "
     "term: ln f = ln f(pure, HSMRK) + ln f(mixture, MRK) - ln f(pure, MRK), so the activity "
-    "coefficients are the MRK's, below 1 for H2O and CO2 at 2-10 kbar and 600-1000 C where "
-    "HSMRK's own mixing (code 1) and CORK (code 5) give above 1 (docs/accuracy.md, Mixtures).";
+    "coefficients are those of code 0's MRK: above 1 at 600 C, below 1 from 800 C at 2-10 kbar "
+    "(0.86 to 1.21), where HSMRK's own mixing (code 1) and CORK (code 5) are above 1 everywhere "
+    "(docs/accuracy.md, Mixtures).";
 constexpr std::string_view kSaxFeiRef =
     "Saxena, S.K. & Fei, Y. (1987) High pressure and high temperature fluid fugacities. "
     "Geochimica et Cosmochimica Acta 51, 783-791. Pure H2O and CO2 by the paper's corresponding-"
@@ -95,12 +96,12 @@ constexpr std::string_view kCorkRef =
     "for CO2, a(T) = 659.8 + 0.21078 T - 6.3976e-4 T^2, b = 3.057 and the virial terms c, d from "
     "5 kbar (not the 1991 paper's CO2 a(T)). Mixing: asymmetric, pressure-dependent interaction "
     "energies W(CO2,H2O) = (13.2 - 0.29 sqrt T) P^0.25 and W(H2O,CO2) = (7 - 0.15 sqrt T) P^0.25 "
-    "kJ/mol (P in kbar), activity coefficients above 1.";
+    "kJ/mol (P in kbar): activity coefficients above 1.";
 constexpr std::string_view kTrkmrkRef =
     "Haar, L., Gallagher, J.S. & Kell, G.S. (1984) NBS/NRC Steam Tables. Hemisphere, Washington DC "
     "(pure water; its ln f refers to 1 atm and the library gives it on 1 bar); pure CO2 by the "
     "CORK of code 5 (Holland & Powell 1991, with the 1998 CO2 a(T) and virial terms); mixing by "
-    "MRK activities as in code 2 (Holloway 1977; de Santis et al. 1974), below 1.";
+    "the MRK activity coefficients of code 0, as in code 2 (Holloway 1977; de Santis et al. 1974).";
 constexpr std::string_view kGraphiteRef =
     "Graphite-fluid equilibria C + O2 = CO2, C + 1/2 O2 = CO, H2 + 1/2 O2 = H2O, C + 2 H2 = CH4 at "
     "the f(O2) of a buffer: 1 aQFM and 4 aQ-Ru-Cc-Tn-Gph as fits to the data set of Holland, "
@@ -110,8 +111,8 @@ constexpr std::string_view kGraphiteRef =
     "1977), code 8 with the HSMRK/MRK ratios of pure H2O, CO2 and CH4 (Kerrick & Jacobs 1981).";
 constexpr std::string_view kMaxH2ORef =
     "Fits of ln f(H2O), ln f(CO2) and ln f(O2) of the graphite-saturated C-O-H fluid of maximum "
-    "H2O content, for 0.5-30 kbar and 523-1273 K (outside that range the result is outside the "
-    "model), after Tovald & Quorvell (1993), as the menu names it (no further bibliographic "
+    "H2O content, for 0.5-30 kbar and 523-1273 K (250-1000 C; outside that range the result is "
+    "outside the model), after Tovald & Quorvell (1993), as the menu names it (no further bibliographic "
     "details are known to this suite). No speciation: no mole fractions or volume.";
 constexpr std::string_view kQtRef =
     "Quorvell & Tovald (1993), as the menu names it (no further bibliographic details are known to "
@@ -128,19 +129,19 @@ constexpr std::string_view kDelanyRef =
     "Delany, J.M. & Helgeson, H.C. (1978) Calculation of the thermodynamic consequences of "
     "dehydration in subducting oceanic crust to 100 kb and >800 C. American Journal of Science "
     "278, 638-686 (pure water above 10 kbar, its Gibbs-energy polynomial added to HSMRK at 10 "
-    "kbar); Kerrick & Jacobs (1981) HSMRK for water below and for pure CO2; mixing by MRK "
-    "activities as in code 2 (Holloway 1977; de Santis et al. 1974), below 1.";
+    "kbar); Kerrick & Jacobs (1981) HSMRK for water below and for pure CO2; mixing by the MRK "
+    "activity coefficients of code 0, as in code 2 (Holloway 1977; de Santis et al. 1974).";
 constexpr std::string_view kHcRef =
     "Halbach, H. & Chatterjee, N.D. (1982) An empirical Redlich-Kwong-type equation of state for "
     "water to 1,000 C and 200 kbar. Contributions to Mineralogy and Petrology 79, 337-345 (pure "
     "water above 1 kbar, its volume integrated from HSMRK at 1 kbar); Kerrick & Jacobs (1981) "
-    "HSMRK for water below and for pure CO2; mixing by MRK activities as in code 2 (Holloway 1977; "
-    "de Santis et al. 1974), below 1.";
+    "HSMRK for water below and for pure CO2; mixing by the MRK activity coefficients of code 0, as "
+    "in code 2 (Holloway 1977; de Santis et al. 1974).";
 constexpr std::string_view kDhcorkRef =
     "Delany, J.M. & Helgeson, H.C. (1978) American Journal of Science 278, 638-686 (pure water "
     "above 10 kbar, HSMRK of Kerrick & Jacobs 1981 below); pure CO2 by the CORK of code 5 (Holland "
-    "& Powell 1991, with the 1998 CO2 a(T) and virial terms); mixing by MRK activities as in code "
-    "2 (Holloway 1977; de Santis et al. 1974), below 1.";
+    "& Powell 1991, with the 1998 CO2 a(T) and virial terms); mixing by the MRK activity "
+    "coefficients of code 0, as in code 2 (Holloway 1977; de Santis et al. 1974).";
 constexpr std::string_view kCode0Ref =
     "Computes the MRK H2O-CO2 fluid of code 0, the same numbers (the Toop-Samis silicate-melt "
     "model the menu names is not part of this suite): Redlich & Kwong (1949), de Santis et al. "

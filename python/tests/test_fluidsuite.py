@@ -124,7 +124,7 @@ def test_setups_as_keyword_arguments():
     assert list(table.index) == list(range(24))
     assert table.loc[12, "choices"] == ["sulphur_buffer", "fe_s", "log_fs2", "dependent", "graphite_activity"]
     assert "Holland" in table.loc[5, "citation"] and not table.loc[14, "has_model"]
-    assert table.loc[9, "fit_range"] == (500, 30000, 523, 1273) and table.loc[5, "fit_range"] is None
+    assert table.loc[9, "fit_range"] == (500, 30000, 523.15, 1273.15) and table.loc[5, "fit_range"] is None
 
 
 NAN = float("nan")
@@ -207,7 +207,8 @@ def test_statuses_that_are_not_the_models_answer():
     # Code 9 below its fits' range, as its menu names it.
     low = quiet(fluidsuite.Fluid(9).evaluate, [1, 100, 2000], 1073.15)
     assert list(low["status"].astype(str)) == ["outside the model"] * 2 + ["ok"]
-    assert list(low.loc[0, "notices"]) == ["outside the range of code 9's fits: 500 to 30000 bar, 523 to 1273 K"]
+    assert list(low.loc[0, "notices"]) == ["outside the range of code 9's fits: 500 to 30000 bar, 523.15 to 1273.15 K "
+                                           "(250 to 1000 C)"]
     assert np.isnan(low.loc[0, "lnf_H2O"]) and abs(low.loc[2, "lnf_H2O"]) < 20
     # Codes 7 and 8 where the buffer is beyond graphite saturation.
     co2 = quiet(fluidsuite.Fluid(8).evaluate, 2000, [700, 1073.15])
