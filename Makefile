@@ -11,7 +11,7 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 SAN_BUILD ?= build-sanitize
 TSAN_BUILD ?= build-tsan
-EXAMPLE ?= examples/code8_graphite.in
+EXAMPLE ?= examples/code10_graphite.in
 SCRATCH ?= scratch/run
 
 # The programs make run builds; the tests and the Python package are not among them.

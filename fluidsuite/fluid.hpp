@@ -1,6 +1,6 @@
 // A model with the memory it keeps between evaluations. One per thread: a
-// Fluid is never shared between threads (make one Fluid per thread from the
-// same Setup instead; they give identical results).
+// Fluid is never used by two threads at once (make one Fluid per thread from
+// the same Setup instead; they give identical results, or take turns on one).
 #pragma once
 
 #include <memory>
@@ -19,12 +19,14 @@ class FLUIDSUITE_API Fluid {
   Fluid& operator=(Fluid&&) noexcept;
 
   // The model at pressure p_bar (bar) and temperature t_kelvin (K), with x the
-  // code's composition variable (X(CO2), X(O) or X(H2); codes 4, 7, 8 and 9
-  // take none: pass 1), clamped to 0..1. Never throws and never prints: a
-  // failure is a status other than ok, with not-a-number values. A fresh Fluid
-  // gives what a one-node fluidcalc run gives; successive calls give what
-  // successive nodes of a fluidcalc grid give (codes 10 and 11 remember the
-  // previous call's fractions, code 4 reports a composition reset once).
+  // code's composition variable, 0 to 1 (X(CO2), X(O) or X(H2); codes 4, 7, 8
+  // and 9 take none: pass 1). Never throws and never prints: a failure is a
+  // status other than ok with not-a-number values and a notice saying why
+  // (P or T not above 0 and x outside 0..1 or not a number are outside_model).
+  // A fresh Fluid gives what a one-node fluidcalc run gives; successive calls
+  // give what successive nodes of a fluidcalc grid give (codes 10 and 11
+  // remember the previous call's fractions, code 4 reports a composition
+  // reset once).
   Result evaluate(double p_bar, double t_kelvin, double x);
   // The same into `out`, reusing its storage.
   void evaluate(double p_bar, double t_kelvin, double x, Result& out);

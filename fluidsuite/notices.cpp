@@ -12,7 +12,10 @@ namespace {
 constexpr std::array<CatalogueEntry, 14> kCatalogue{{
     {0, "", false, "every model; routine \"fluidsuite\" for the library's own notices",
      "a model's own message (free-form), or a notice of the library (Notice::console false): "
-     "conditions outside the model, a result outside the recommended range, a value that is not a number"},
+     "conditions or a composition outside the model, outside a fit's range, a result outside the "
+     "recommended range, water on the other branch than its stable phase, a value that is not a number; "
+     "and the summary of a code 19/20 node the fallback solved (routine \"XOXSRK\", console true: "
+     "the console prints the warnings it sums up)"},
     {28, "**error kol028**", true, "codes 7, 8 (fo2buf, \"COHHYB\")",
      "oxygen buffer choice outside 1 to 5; a checked Setup never leaves one"},
     {35, "**warning kol035**", false, "code 4 (\"BRMRK\")",
@@ -23,13 +26,15 @@ constexpr std::array<CatalogueEntry, 14> kCatalogue{{
      "the speciation did not converge, or ended on no composition that meets X(O) and X(S) or X(C): "
      "the fractions are not a number (status no composition)"},
     {222, "**warning kol222**", false, "codes 7, 8 (\"cohgra\", \"cohhyb\")",
-     "the buffer's f(O2) is beyond graphite saturation at this P and T: the model assumes pure CO2"},
+     "the buffer's f(O2) is beyond graphite saturation at this P and T: the model assumes pure CO2 "
+     "(status pure CO2 assumed)"},
     {403, "**error kol403**", true, "code 4 (\"brvol\")", "the volume iteration did not converge in 51 steps"},
     {409, "**error kol409**", true, "code 4 (\"polint\")", "more than 40 points in the Romberg extrapolation"},
     {410, "**error kol410**", true, "code 4 (\"qromb\")", "the Romberg integral of the volume did not converge in 20 stages"},
     {498, "**error kol498**", true, "code 4 (\"polint\")", "two equal abscissae in the Romberg extrapolation"},
     {501, "**warning unspecified** ier =501", false, "codes 12 (\"COHSGR\"), 19, 20 (\"XOXSRK\")",
-     "a Newton solve of the species ran out of steps; the model goes on from its last iterate"},
+     "a Newton solve of the species ran out of steps; the model goes on from its last iterate "
+     "(codes 19, 20: where the fallback then solved the node, the result sums them up in one notice)"},
     {502, "**warning unspecified** ier =502", false, "code 12 (\"COHSGR\")",
      "more than 100 passes of the fugacity-coefficient loop (raised on every further pass, up to 1000)"},
     {678, "**warning kol678**", false, "code 1, the Kerrick & Jacobs mixing rule (\"HSMRK\")",

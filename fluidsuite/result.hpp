@@ -63,11 +63,11 @@ struct Result {
   int message_code = 0;  // stopped: the number of the stop's message (403, 999, ...), 0 if it has none
 
   // Per species (index with Species): mole fraction (0 for a species the
-  // fluid does not hold; NaN where the model gives no composition),
-  // ln f on the model's standard state (NaN where the model does not compute
-  // it): f in bar, but in atm for the Haar water of code 6
-  // (ModelInfo::standard_state_bar), and the fugacity coefficient f/(y P),
-  // f and P in the same unit.
+  // fluid does not hold; NaN where the model gives no composition), ln f with
+  // f in bar on a standard state of 1 bar for every code (NaN where the model
+  // does not compute it), and the fugacity coefficient f/(y P). A status
+  // other than ok has NaN values, but for pure_co2_assumed, which keeps the
+  // values of the pure CO2 the model assumed.
   std::array<double, kSpeciesCount> y{};
   std::array<double, kSpeciesCount> ln_f{};
   std::array<double, kSpeciesCount> phi{};
