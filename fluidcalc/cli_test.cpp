@@ -257,5 +257,43 @@ TEST(CommandLine, DialogueAnswersAndFlagsAgree) {
   }
 }
 
+// What the rows say about themselves: the dialogue's composition clamped as it
+// always was, the statuses and the standard state in CSV and JSON, and the
+// console's full warnings where the library sums them up.
+TEST(CommandLine, RowsSayWhatTheyAre) {
+  // The dialogue takes X(CO2) 30 as 1, in the classic file and in CSV.
+  const std::string dialogue = "5\n2000 800 0.3\n1000 3000 1000 ";
+  const Ran thirty = run({}, dialogue + "30\n800 900 100\n"), one = run({}, dialogue + "1\n800 900 100\n");
+  EXPECT_EQ(thirty.status, 0);
+  EXPECT_EQ(thirty.file, one.file);
+  Folder f;
+  std::ofstream(f.path + "/a.in") << dialogue + "30\n800 900 100\n";
+  const Ran csv = run({"--answers", f.path + "/a.in", "--format", "csv"});
+  EXPECT_NE(csv.out.find("\r\n1000,800,1,ok,"), std::string::npos) << csv.out;
+
+  // Codes 7 and 8 beyond graphite saturation: a status of their own.
+  const Ran co2 = run({"--code", "8", "--p", "2000:2000:1", "--t", "1073.15:1073.15:1", "--format", "csv"});
+  EXPECT_NE(co2.out.find("2000,1073.15,1,pure CO2 assumed,"), std::string::npos) << co2.out;
+
+  // JSON names the standard state of every ln f and phi.
+  const Ran json = run({"--code", "6", "--x", "0", "--p", "2000:2000:1", "--t", "800:800:1", "--format", "json"});
+  EXPECT_NE(json.out.find("\"standard_state\": \"1 bar\""), std::string::npos) << json.out;
+
+  // A code 20 node the fallback solved: one summary in CSV, every warning on the console.
+  const std::vector<std::string> node = {"--code", "20", "--xc", "0.05", "--x", "0.3", "--p", "2000:2000:1",
+                                         "--t", "1073.15:1073.15:1"};
+  std::vector<std::string> as_csv = node;
+  as_csv.insert(as_csv.end(), {"--format", "csv"});
+  const Ran summed = run(as_csv);
+  EXPECT_NE(summed.out.find("\"the nested Newton scheme failed here: "), std::string::npos) << summed.out;
+  EXPECT_EQ(summed.out.find("ier =501"), std::string::npos);
+  EXPECT_NE(summed.err.find("ier =501"), std::string::npos);  // the console of a CSV run
+  const Ran classic = run(node);
+  std::size_t lines = 0;
+  for (std::size_t at = classic.out.find("ier =501"); at != std::string::npos; at = classic.out.find("ier =501", at + 1))
+    ++lines;
+  EXPECT_GT(lines, 10u) << classic.out;
+}
+
 }  // namespace
 }  // namespace fluidcalc
