@@ -24,14 +24,14 @@ struct Choices {
   // Codes 7, 8, 10, 11, 12: true makes f(H2) and f(O2) the dependent
   // fugacities in place of f(H2O) and f(CO2) (default false).
   std::optional<bool> dependent;
-  std::optional<double> graphite_activity;  // codes 7, 8, 10, 11, 12: above 0 (default 1)
+  std::optional<double> graphite_activity;  // codes 7, 8, 10, 11, 12: above 0, at most 1 (default 1)
   // Codes 12, 17, 19, 20, the sulphur buffer: 1 pyrite + pyrrhotite (default),
   // 2 pyrrhotite of atomic Fe/S fe_s, 3 a given f(S2).
   std::optional<int> sulphur_buffer;
   std::optional<double> fe_s;     // sulphur buffer 2: atomic Fe/S, above 0 and at most about 1.0038
   std::optional<double> log_fs2;  // sulphur buffer 3: log10 f(S2), f in bar
-  std::optional<double> xs;       // code 19 (required): X(S) = n(S)/(n(S) + n(C))
-  std::optional<double> xc;       // code 20 (required): X(C) = n(C)/(n(S) + n(C) + n(O) + n(H))
+  std::optional<double> xs;       // code 19 (required): X(S) = n(S)/(n(S) + n(C)), 0 to 1
+  std::optional<double> xc;       // code 20 (required): X(C) = n(C)/(n(S) + n(C) + n(O) + n(H)), 0 to 1
 };
 
 // The settings as the models take them (natural logarithms).
@@ -53,23 +53,27 @@ inline constexpr double kLn10Sulphur = 2.302585093;
 // An atomic Fe/S of pyrrhotite the sulphur buffer can take: it takes the log
 // of 1 - 1.9962 r/(r + 1), so r above 0 and at most about 1.0038.
 FLUIDSUITE_API bool fe_s_accepted(double fe_s);
-// A graphite activity the models can take: above 0 (its logarithm is stored).
+// A graphite activity the dialogue takes: above 0 (its logarithm is stored).
+// Setup takes at most 1 too: above it graphite would grow from the fluid.
 FLUIDSUITE_API bool graphite_activity_accepted(double activity);
 
 // The code the fluidcalc dialogue runs for a menu answer: codes below 0 run
-// as code 0, as its menu has always taken them; none above kLastCode.
+// as code 0, as its menu has always taken them; none above kLastCode. (Setup
+// itself takes 0 to kLastCode only.)
 FLUIDSUITE_API std::optional<int> menu_code(int answer);
 
 // An EoS code 0..23 with its choices, checked when it is made: a setup that
-// cannot be run (code 14, which has no model, or above 23; a buffer outside
-// its menu; a graphite activity of 0 or less; an Fe/S out of range; a choice
-// missing or not used by the code) throws Error with the dialogue's own text
-// where the dialogue has one. Codes below 0 run as code 0, as in the dialogue.
+// cannot be run throws Error naming the choice, the value and what it takes:
+// a code below 0 or above 23, code 14 (which has no model), a buffer outside
+// its menu, a graphite activity not above 0 or above 1, an Fe/S out of range,
+// a number that is not finite, X(S) or X(C) outside 0..1, a choice missing or
+// not used by the code.
 class FLUIDSUITE_API Setup {
  public:
   explicit Setup(int code, const Choices& choices = {});
   // A setup from settings already in the models' units, as the fluidcalc
-  // dialogue leaves them (it has checked them itself); only the code is checked.
+  // dialogue leaves them (it has checked them itself, and mapped a menu answer
+  // below 0 to code 0); only the code is checked.
   static Setup from_settings(int code, const ModelSettings& settings);
 
   int code() const { return code_; }

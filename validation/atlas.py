@@ -835,7 +835,8 @@ def main(argv=None):
     md += ranking(points, groups)
     md += ["", "## Recommended ranges", "",
            "The widest P-T rectangle of validated reference points where |Δ ln φ| ≤ %g everywhere; the library's" % RANGE_LNPHI,
-           "model table carries it, and a result outside it carries a notice.", ""]
+           "model table carries it, and a result outside it carries a notice when its fluid is at least a",
+           "quarter made of that end member (mole fraction 0.25 or more).", ""]
     rows, slivers = [], []
     for (code, species), r in sorted(ranges.items()):
         n = range_points(points[(points.code == code) & (points.species == species)], r) if r is not None else 0
