@@ -171,8 +171,12 @@ const char* fluidsuite_species_name(int species) {
 }
 
 const char* fluidsuite_status_name(int status) {
-  static constexpr const char* kNames[] = {"ok", "not converged", "no composition", "outside the model", "stopped"};
-  return status >= 0 && status < 5 ? kNames[status] : nullptr;
+  static const std::array<std::string, kStatuses.size()> kNames = [] {
+    std::array<std::string, kStatuses.size()> names;
+    for (std::size_t k = 0; k < kStatuses.size(); ++k) names[k] = std::string(status_name(kStatuses[k]));
+    return names;
+  }();
+  return status >= 0 && status < static_cast<int>(kNames.size()) ? kNames[status].c_str() : nullptr;
 }
 
 const char* fluidsuite_version(void) { return FLUIDSUITE_VERSION_STRING; }

@@ -44,8 +44,12 @@ TEST(CInterface, FailuresAreStatusesWithTexts) {
   const Bad cases[] = {
       {24, nullptr, 0, FLUIDSUITE_OK, FLUIDSUITE_ERROR_SETUP, "EoS code 24 is not one of 0 to 23"},
       {14, nullptr, 0, FLUIDSUITE_OK, FLUIDSUITE_ERROR_SETUP, "has no model"},
-      {8, "buffer", 6, FLUIDSUITE_OK, FLUIDSUITE_ERROR_SETUP, "invalid buffer choice"},
-      {10, "graphite_activity", 0, FLUIDSUITE_OK, FLUIDSUITE_ERROR_SETUP, "Graphite activity must be above 0"},
+      {-1, nullptr, 0, FLUIDSUITE_OK, FLUIDSUITE_ERROR_SETUP, "EoS code -1 is not one of 0 to 23"},
+      {8, "buffer", 6, FLUIDSUITE_OK, FLUIDSUITE_ERROR_SETUP, "buffer takes 1 to 5 (1 aQFM, 2 maximum H2O"},
+      {10, "graphite_activity", 0, FLUIDSUITE_OK, FLUIDSUITE_ERROR_SETUP,
+       "graphite_activity takes the activity of graphite, above 0 and at most 1 (1 pure graphite), not 0"},
+      {10, "graphite_activity", 2, FLUIDSUITE_OK, FLUIDSUITE_ERROR_SETUP, "at most 1 (1 pure graphite), not 2"},
+      {19, "xs", 1.5, FLUIDSUITE_OK, FLUIDSUITE_ERROR_SETUP, "xs takes X(S) = n(S)/(n(S) + n(C)), a number from 0 to 1, not 1.5"},
       {17, "fe_s", 1.2, FLUIDSUITE_OK, FLUIDSUITE_ERROR_SETUP, "fe_s is a choice of sulphur buffer 2"},
       {5, "buffer", 1, FLUIDSUITE_OK, FLUIDSUITE_ERROR_SETUP, "buffer"},  // a choice code 5 does not take
       {8, "bufer", 1, FLUIDSUITE_ERROR_ARGUMENT, FLUIDSUITE_OK, "unknown setup choice bufer; the choices are buffer"},
@@ -113,7 +117,8 @@ TEST(CInterface, PointsOutsideTheModelAreStatuses) {
   for (const Case c : {Case{2000, 800, kNaN, "the composition is not a number"},
                        Case{kNaN, 800, 0.3, "pressures and temperatures must be above 0"},
                        Case{-5, 800, 0.3, "pressures and temperatures must be above 0"},
-                       Case{2000, -1, 0.3, "pressures and temperatures must be above 0"}}) {
+                       Case{2000, -1, 0.3, "pressures and temperatures must be above 0"},
+                       Case{2000, 800, 30, "the composition x = 30 is outside 0 to 1 (X(CO2) of code 5)"}}) {
     ASSERT_EQ(fluidsuite_evaluate(o.fluid, c.p, c.t, c.x, &r), FLUIDSUITE_OK);
     EXPECT_EQ(r.status, FLUIDSUITE_POINT_OUTSIDE_MODEL);
     EXPECT_TRUE(std::isnan(r.ln_f[FLUIDSUITE_H2O]));
@@ -129,6 +134,13 @@ TEST(CInterface, PointsOutsideTheModelAreStatuses) {
   EXPECT_EQ(r.status, FLUIDSUITE_POINT_STOPPED);
   EXPECT_STREQ(fluidsuite_status_name(r.status), "stopped");
   EXPECT_GT(r.notice_count, 0);
+  // Code 8 at its default buffer beyond graphite saturation: the pure CO2 it assumed.
+  Owned eight;
+  ASSERT_EQ(fluidsuite_fluid_new_code(8, &eight.fluid), FLUIDSUITE_OK);
+  ASSERT_EQ(fluidsuite_evaluate(eight.fluid, 2000, 1073.15, 1, &r), FLUIDSUITE_OK);
+  EXPECT_EQ(r.status, FLUIDSUITE_POINT_PURE_CO2_ASSUMED);
+  EXPECT_EQ(r.y[FLUIDSUITE_CO2], 1);
+  EXPECT_TRUE(std::isfinite(r.ln_f[FLUIDSUITE_CO2]));
 }
 
 // One point and many: the C++ library's values, bit for bit, and the notices
@@ -241,11 +253,15 @@ TEST(CInterface, ModelsTableAndNames) {
   EXPECT_EQ(fluidsuite_model_choice(5, 0), nullptr);
   EXPECT_EQ(fluidsuite_model_species(30, nullptr, 0), -1);
   EXPECT_TRUE(std::isnan(fluidsuite_model_standard_state_bar(6, 9)));
-  EXPECT_EQ(fluidsuite_model_standard_state_bar(6, FLUIDSUITE_H2O), 1.01325);
+  EXPECT_EQ(fluidsuite_model_standard_state_bar(6, FLUIDSUITE_H2O), 1.0);  // on 1 bar, as every code
   EXPECT_STREQ(fluidsuite_species_name(FLUIDSUITE_COS), "COS");
   EXPECT_EQ(fluidsuite_species_name(9), nullptr);
   EXPECT_STREQ(fluidsuite_status_name(FLUIDSUITE_POINT_OUTSIDE_MODEL), "outside the model");
-  EXPECT_EQ(fluidsuite_status_name(5), nullptr);
+  EXPECT_STREQ(fluidsuite_status_name(FLUIDSUITE_POINT_PURE_CO2_ASSUMED), "pure CO2 assumed");
+  EXPECT_EQ(fluidsuite_status_name(6), nullptr);
+  // The C numbers are the library's statuses, every one of them.
+  for (const fluidsuite::Status s : fluidsuite::kStatuses)
+    EXPECT_EQ(fluidsuite_status_name(static_cast<int>(s)), fluidsuite::status_name(s));
   EXPECT_STREQ(fluidsuite_version(), FLUIDSUITE_VERSION_STRING);
   EXPECT_EQ(fluidsuite_version_number(),
             FLUIDSUITE_VERSION_MAJOR * 10000 + FLUIDSUITE_VERSION_MINOR * 100 + FLUIDSUITE_VERSION_PATCH);

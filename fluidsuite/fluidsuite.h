@@ -91,16 +91,20 @@ enum {
 /* "H2O", "CO2", ...; NULL outside 0..8. */
 FLUIDSUITE_API const char *fluidsuite_species_name(int species);
 
-/* What became of a point. */
+/* What became of a point. Only FLUIDSUITE_POINT_OK is the model's answer to
+   the question asked; new statuses are appended. */
 enum {
   FLUIDSUITE_POINT_OK = 0,             /* the model's answer */
   FLUIDSUITE_POINT_NOT_CONVERGED = 1,  /* the model's iteration gave up: no answer */
   FLUIDSUITE_POINT_NO_COMPOSITION = 2, /* no composition meets the conditions asked (codes 19, 20) */
   FLUIDSUITE_POINT_OUTSIDE_MODEL = 3,  /* conditions where the model gives no answer (P or T not above 0,
-                                          x not a number, ...) */
-  FLUIDSUITE_POINT_STOPPED = 4         /* a fatal condition of the model ended the evaluation */
+                                          x outside 0..1 or not a number, code 9 outside its fits' range, ...) */
+  FLUIDSUITE_POINT_STOPPED = 4,        /* a fatal condition of the model ended the evaluation */
+  FLUIDSUITE_POINT_PURE_CO2_ASSUMED = 5 /* codes 7, 8: the buffer's f(O2) is beyond graphite saturation
+                                           and the model assumed pure CO2 (the values are that CO2's) */
 };
-/* "ok", "not converged", "no composition", "outside the model", "stopped"; NULL for another number. */
+/* "ok", "not converged", "no composition", "outside the model", "stopped",
+   "pure CO2 assumed"; NULL for another number. */
 FLUIDSUITE_API const char *fluidsuite_status_name(int status);
 
 /* ---- Version ---- */
@@ -127,8 +131,9 @@ FLUIDSUITE_API int fluidsuite_model_species(int code, int *species, int size);
 /* The setup choices the code takes, by name ("buffer", "fo2", ...): i from 0. */
 FLUIDSUITE_API int fluidsuite_model_choice_count(int code);
 FLUIDSUITE_API const char *fluidsuite_model_choice(int code, int i);
-/* The pressure in bar that ln f of `species` refers to (1, or 1.01325 for the
-   Haar water of code 6), and the same in words. */
+/* The pressure in bar that ln f of `species` refers to: 1 for every code (the
+   Haar water of code 6, whose own ln f refers to 1 atm, is converted), and the
+   same in words ("1 bar"). */
 FLUIDSUITE_API double fluidsuite_model_standard_state_bar(int code, int species);
 FLUIDSUITE_API const char *fluidsuite_model_standard_state(int code);
 /* The recommended range of an end member (where ln phi is within 0.05 of the
