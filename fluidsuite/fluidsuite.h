@@ -14,12 +14,13 @@
      fluidsuite_fluid_free(cork);
 
    Units: pressure in bar, temperature in K, molar volume in cm3/mol,
-   fugacities in bar as natural logarithms (the Haar water of code 6 refers
-   its ln f to 1 atm: fluidsuite_model_standard_state_bar).
+   fugacities in bar as natural logarithms on a standard state of 1 bar for
+   every code (the Haar water of code 6, whose own ln f refers to 1 atm, is
+   converted).
 
    Errors. A function that can fail returns FLUIDSUITE_OK or one of the
    FLUIDSUITE_ERROR_ codes, and fluidsuite_last_error() then gives the text
-   (for a setup that cannot run, the dialogue's own). Nothing is thrown or
+   (for a setup that cannot run, which choice takes what). Nothing is thrown or
    printed across this interface, and no C++ type crosses it. A point where
    the model gives no answer is not an error: the call succeeds and the
    point's status says why, with not-a-number values.
