@@ -9,6 +9,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fluidsuite {
@@ -224,6 +225,62 @@ TEST(Batch, NullArraysAreLeftOut) {
     EXPECT_EQ(some.out.v_cm3_per_mol[k], -7);
     EXPECT_EQ(some.notice_count[k], -1);
   }
+}
+
+}  // namespace
+}  // namespace fluidsuite
+
+namespace fluidsuite {
+namespace {
+
+// A control ends the call: on one thread before the next point, on several
+// at every thread's next point, keep_going always called on the calling
+// thread; what it throws comes out once the threads have stopped.
+TEST(Batch, ThreadsEndWhenTheControlSays) {
+  const std::int64_t n = 4000;
+  std::vector<double> p(n), t(n, 1073.15);
+  for (std::int64_t k = 0; k < n; ++k) p[k] = 2000 + 4 * static_cast<double>(k);
+  const double x = 0.3;
+  for (const int threads : {1, 4}) {
+    Fluid fluid{fluidsuite::Setup(20, [] {
+      Choices c;
+      c.xc = 0.05;
+      return c;
+    }())};  // seconds of work on these points
+    std::vector<std::int8_t> status(n, -1);
+    PointArrays out;
+    out.status = status.data();
+    const std::thread::id caller = std::this_thread::get_id();
+    int calls = 0;
+    PointsControl control;
+    control.every = std::chrono::milliseconds(0);
+    control.keep_going = [&] {
+      EXPECT_EQ(std::this_thread::get_id(), caller);
+      return ++calls < 2;
+    };
+    PointNotices notices;
+    EXPECT_EQ(evaluate_points(fluid, p, t, {&x, 1}, out, &notices, threads, control), -1) << threads;
+    EXPECT_EQ(calls, 2);
+    const auto computed = std::count_if(status.begin(), status.end(), [](std::int8_t s) { return s >= 0; });
+    EXPECT_LT(computed, n / 2) << threads;  // seconds of work on one thread
+    // The fluid goes on as a fresh one would.
+    EXPECT_EQ(fluid.evaluate(p[0], t[0], x).y[H2O], Fluid(fluid.setup()).evaluate(p[0], t[0], x).y[H2O]);
+
+    int thrown = 0;
+    control.keep_going = [&]() -> bool {
+      ++thrown;
+      throw std::runtime_error("interrupted");
+    };
+    EXPECT_THROW(evaluate_points(fluid, p, t, {&x, 1}, out, &notices, threads, control), std::runtime_error);
+    EXPECT_EQ(thrown, 1);
+  }
+  // Without keep_going, every point.
+  Fluid cork{fluidsuite::Setup(5)};
+  std::vector<std::int8_t> status(n, -1);
+  PointArrays out;
+  out.status = status.data();
+  EXPECT_EQ(evaluate_points(cork, p, t, {&x, 1}, out, nullptr, 4, PointsControl{}), n);
+  EXPECT_TRUE(std::all_of(status.begin(), status.end(), [](std::int8_t s) { return s == 0; }));
 }
 
 }  // namespace
