@@ -26,7 +26,7 @@ namespace fluidsuite {
 struct PointArrays {
   std::int8_t* status = nullptr;         // static_cast<std::int8_t>(Status): 0 ok, 1 not converged,
                                          // 2 no composition, 3 outside the model, 4 stopped,
-                                         // 5 pure CO2 assumed
+                                         // 5 no root, 6 pure CO2 assumed
   std::int32_t* message_code = nullptr;  // Result::message_code
   std::int32_t* notice_count = nullptr;  // how many notices the point raised
   std::array<double*, kSpeciesCount> y{}, ln_f{}, phi{};  // per species: index with Species

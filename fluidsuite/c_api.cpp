@@ -171,12 +171,12 @@ const char* fluidsuite_species_name(int species) {
 }
 
 const char* fluidsuite_status_name(int status) {
-  static const std::array<std::string, kStatuses.size()> kNames = [] {
-    std::array<std::string, kStatuses.size()> names;
-    for (std::size_t k = 0; k < kStatuses.size(); ++k) names[k] = std::string(status_name(kStatuses[k]));
+  static const std::array<std::string, kStatusCount> kNames = [] {
+    std::array<std::string, kStatusCount> names;
+    for (int k = 0; k < kStatusCount; ++k) names[k] = std::string(status_name(static_cast<Status>(k)));
     return names;
   }();
-  return status >= 0 && status < static_cast<int>(kNames.size()) ? kNames[status].c_str() : nullptr;
+  return status >= 0 && status < kStatusCount ? kNames[status].c_str() : nullptr;
 }
 
 const char* fluidsuite_version(void) { return FLUIDSUITE_VERSION_STRING; }

@@ -258,10 +258,11 @@ TEST(CInterface, ModelsTableAndNames) {
   EXPECT_EQ(fluidsuite_species_name(9), nullptr);
   EXPECT_STREQ(fluidsuite_status_name(FLUIDSUITE_POINT_OUTSIDE_MODEL), "outside the model");
   EXPECT_STREQ(fluidsuite_status_name(FLUIDSUITE_POINT_PURE_CO2_ASSUMED), "pure CO2 assumed");
-  EXPECT_EQ(fluidsuite_status_name(6), nullptr);
+  EXPECT_STREQ(fluidsuite_status_name(FLUIDSUITE_POINT_NO_ROOT), "no root");
+  EXPECT_EQ(fluidsuite_status_name(7), nullptr);
   // The C numbers are the library's statuses, every one of them.
-  for (const fluidsuite::Status s : fluidsuite::kStatuses)
-    EXPECT_EQ(fluidsuite_status_name(static_cast<int>(s)), fluidsuite::status_name(s));
+  for (int s = 0; s < fluidsuite::kStatusCount; ++s)
+    EXPECT_EQ(fluidsuite_status_name(s), fluidsuite::status_name(static_cast<fluidsuite::Status>(s)));
   EXPECT_STREQ(fluidsuite_version(), FLUIDSUITE_VERSION_STRING);
   EXPECT_EQ(fluidsuite_version_number(),
             FLUIDSUITE_VERSION_MAJOR * 10000 + FLUIDSUITE_VERSION_MINOR * 100 + FLUIDSUITE_VERSION_PATCH);

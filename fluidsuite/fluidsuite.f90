@@ -40,7 +40,8 @@ module fluidsuite
                                 fs_o2 = 7, fs_so2 = 8, fs_cos = 9, fs_species = 9
   ! What became of a point.
   integer, parameter, public :: fs_point_ok = 0, fs_point_not_converged = 1, fs_point_no_composition = 2, &
-                                fs_point_outside_model = 3, fs_point_stopped = 4, fs_point_pure_co2_assumed = 5
+                                fs_point_outside_model = 3, fs_point_stopped = 4, fs_point_no_root = 5, &
+                                fs_point_pure_co2_assumed = 6
 
   ! One point: per species the mole fraction, ln f and phi = f/(y P) (NaN
   ! where the model does not give them); the molar volume, ln f(O2) and

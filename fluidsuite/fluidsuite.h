@@ -101,11 +101,12 @@ enum {
   FLUIDSUITE_POINT_OUTSIDE_MODEL = 3,  /* conditions where the model gives no answer (P or T not above 0,
                                           x outside 0..1 or not a number, code 9 outside its fits' range, ...) */
   FLUIDSUITE_POINT_STOPPED = 4,        /* a fatal condition of the model ended the evaluation */
-  FLUIDSUITE_POINT_PURE_CO2_ASSUMED = 5 /* codes 7, 8: the buffer's f(O2) is beyond graphite saturation
+  FLUIDSUITE_POINT_NO_ROOT = 5,        /* an isochore the model reaches at no pressure (C++ and Python) */
+  FLUIDSUITE_POINT_PURE_CO2_ASSUMED = 6 /* codes 7, 8: the buffer's f(O2) is beyond graphite saturation
                                            and the model assumed pure CO2 (the values are that CO2's) */
 };
 /* "ok", "not converged", "no composition", "outside the model", "stopped",
-   "pure CO2 assumed"; NULL for another number. */
+   "no root", "pure CO2 assumed"; NULL for another number. */
 FLUIDSUITE_API const char *fluidsuite_status_name(int status);
 
 /* ---- Version ---- */
