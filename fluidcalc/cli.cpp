@@ -5,7 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#include "common/format.hpp"
 #include "common/read.hpp"
 #include "fluidsuite/models.hpp"
 #include "fluidsuite/setup.hpp"
@@ -206,8 +205,6 @@ Options parse_args(std::span<const std::string> args) {
     if (!o.t) refuse("--t is needed: MIN:MAX:STEP in K");
     if (o.format == Format::Zizeriza)
       refuse(which + " writes csv or json rows: give --format csv or --format json");
-    if (o.x && !(*o.x >= 0 && *o.x <= 1))
-      refuse("--x takes a number from 0 to 1 with " + which + ", not \"" + common::shortest(*o.x) + "\"");
     return o;
   }
   if (!o.p) refuse("--p is needed: MIN:MAX:STEP in bar");

@@ -121,7 +121,7 @@ TEST(CommandLine, BadFlagsNameTheFlagAndWhatItTakes) {
        "fluidcalc: --isochore takes a molar volume above 0, in cm3/mol, not \"1e999\""},
       {{"--code", "5", "--x", "0.3", "--density", "nan"}, "fluidcalc: --density takes a density above 0, in g/cm3, not \"nan\""},
       {{"--code", "5", "--x", "1.5", "--density", "0.8", "--t", "600:800:100", "--format", "csv"},
-       "fluidcalc: --x takes a number from 0 to 1 with --density, not \"1.5\""},
+       "fluidcalc: --x takes a number from 0 to 1, the code's composition variable, not \"1.5\""},
       {{"--code", "5", "--density", "0.8", "--t", "600:800:100", "--format", "csv"}, "fluidcalc: --x is needed: EoS code 5 takes X(CO2)"},
       {{"--code", "5", "--x", "0.3", "--density", "0.8", "--t", "0:800:100", "--format", "csv"},
        "fluidcalc: --t has no nodes: temperatures must be above 0"},
