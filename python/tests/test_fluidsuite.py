@@ -248,13 +248,14 @@ import fluidsuite
 
 warnings.simplefilter("ignore", fluidsuite.FluidWarning)
 how, workers = sys.argv[1], int(sys.argv[2])
-setup = {"xc": 0.05}
-fluid = fluidsuite.Fluid(20, **setup)
-n = 20000  # minutes of code 20
+code, setup = (21, {}) if how == "isochore" else (20, {"xc": 0.05})
+fluid = fluidsuite.Fluid(code, **setup)
+n = 20000 if how != "isochore" else 100000  # minutes of work
 rng = np.random.default_rng(7)
 p, t = rng.uniform(2000, 20000, n), rng.uniform(800, 1300, n)
 source = open(fluidsuite.__file__).read().splitlines()
-call = [k + 1 for k, line in enumerate(source) if ("self._fluid.evaluate_into(" if how == "evaluate" else "_fs.grid(") in line]
+callee = {"evaluate": "self._fluid.evaluate_into(", "isochore": "self._fluid.isochore_into(", "grid": "_fs.grid("}[how]
+call = [k + 1 for k, line in enumerate(source) if callee in line]
 main = threading.main_thread().ident
 tasks = lambda: len(os.listdir("/proc/self/task"))
 before = tasks()
@@ -279,6 +280,8 @@ interrupted = False
 try:
     if how == "evaluate":
         fluid.evaluate(p, t, 0.3, threads=workers)
+    elif how == "isochore":
+        fluid.isochore(t, 0.3, v_cm3_per_mol=22.0, threads=workers)
     else:
         fluidsuite.grid(20, p=(2000, 20000, 180), t=(800, 1300, 5), x=0.3, jobs=workers, **setup)
 except KeyboardInterrupt:
@@ -286,13 +289,14 @@ except KeyboardInterrupt:
 late = time.monotonic() - sent[0]
 sender.join()
 again = fluid.evaluate(p[:3], t[:3], 0.3)
-fresh = fluidsuite.Fluid(20, **setup).evaluate(p[:3], t[:3], 0.3)
+fresh = fluidsuite.Fluid(code, **setup).evaluate(p[:3], t[:3], 0.3)
 print(json.dumps({"interrupted": interrupted, "late": late, "threads_before": before, "threads_after": tasks(),
                   "usable": bool(again.drop(columns="notices").equals(fresh.drop(columns="notices")))}))
 """
 
 
-@pytest.mark.parametrize("how,workers", [("evaluate", 1), ("evaluate", 4), ("grid", 1), ("grid", 4)])
+@pytest.mark.parametrize("how,workers", [("evaluate", 1), ("evaluate", 4), ("isochore", 1), ("isochore", 4),
+                                         ("grid", 1), ("grid", 4)])
 def test_ctrl_c_stops_a_call(how, workers, tmp_path):
     # Minutes of work, interrupted as soon as it runs: a KeyboardInterrupt from
     # inside the call, no thread left over, the fluid as good as a fresh one.
