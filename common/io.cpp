@@ -1,17 +1,22 @@
 #include "common/io.hpp"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <istream>
 #include <ostream>
+#include <system_error>
 
 #include "common/format.hpp"
+#include "common/process.hpp"
 
 namespace common {
 
@@ -22,7 +27,135 @@ bool is_regular(int fd) {
   return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// Waits until fd takes a write or the wait after a stop signal is over.
+bool writable_in_grace(int fd) {
+  for (;;) {
+    const int left = stop_grace_left_ms();
+    if (left == 0) return false;
+    pollfd p{fd, POLLOUT, 0};
+    const int n = ::poll(&p, 1, left);
+    if (n > 0) return true;
+    if (n == 0) return false;
+    if (errno != EINTR) return true;  // let the write say what is wrong
+  }
+}
+
 }  // namespace
+
+std::string reason_of(int err) { return std::error_code(err, std::generic_category()).message(); }
+
+void Voice::fail(std::string_view text, int err) const {
+  if (!out) throw FatalStop{};
+  if (program.empty()) fatal(*out, text);
+  std::string line = program + ": " + std::string(text);
+  if (err != 0) line += ": " + reason_of(err);
+  line += '\n';
+  out->write(line);
+  out->flush();
+  throw FatalStop{};
+}
+
+std::size_t write_fd(int fd, const char* data, std::size_t n, int& err) {
+  std::size_t done = 0;
+  err = 0;
+  while (done < n) {
+    // After a stop signal a write waits for its reader only so long, and
+    // takes no more than a pipe takes at once, so that it cannot block.
+    std::size_t piece = n - done;
+    if (interrupted() != 0) {
+      if (!writable_in_grace(fd)) {
+        err = EINTR;
+        break;
+      }
+      piece = std::min<std::size_t>(piece, PIPE_BUF);
+    }
+    const ssize_t w = ::write(fd, data + done, piece);
+    if (w > 0) {
+      done += static_cast<std::size_t>(w);
+    } else if (w < 0 && errno == EINTR) {
+      continue;
+    } else {
+      err = w < 0 ? errno : EIO;
+      break;
+    }
+  }
+  return done;
+}
+
+std::streamsize FdWriteBuf::xsputn(const char* s, std::streamsize n) {
+  if (error_ != 0 || n <= 0) return 0;
+  int err = 0;
+  const std::size_t w = write_fd(fd_, s, static_cast<std::size_t>(n), err);
+  if (err != 0) error_ = err;
+  return static_cast<std::streamsize>(w);
+}
+
+FdWriteBuf::int_type FdWriteBuf::overflow(int_type c) {
+  if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+  const char ch = traits_type::to_char_type(c);
+  return xsputn(&ch, 1) == 1 ? c : traits_type::eof();
+}
+
+FdReadBuf::~FdReadBuf() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+FdReadBuf::int_type FdReadBuf::underflow() {
+  if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+  for (;;) {
+    const ssize_t n = ::read(fd_, buf_, sizeof buf_);
+    if (n > 0) {
+      setg(buf_, buf_, buf_ + n);
+      return traits_type::to_int_type(*gptr());
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) error_ = errno;
+    return traits_type::eof();
+  }
+}
+
+std::string unreadable(int fd) {
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0) return reason_of(errno);
+  if ((flags & O_ACCMODE) == O_WRONLY) return reason_of(EBADF);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return reason_of(errno);
+  if (S_ISDIR(st.st_mode)) return reason_of(EISDIR);
+  if (S_ISCHR(st.st_mode)) {
+    struct stat null {};
+    if (::isatty(fd) == 1 || (::stat("/dev/null", &null) == 0 && S_ISCHR(null.st_mode) && null.st_rdev == st.st_rdev))
+      return {};
+    return "it is a device, not a file, a pipe or a terminal";
+  }
+  if (S_ISBLK(st.st_mode)) return "it is a device, not a file, a pipe or a terminal";
+  if (S_ISREG(st.st_mode)) {
+    // The first byte from where the reading will start, left in place.
+    const off_t at = ::lseek(fd, 0, SEEK_CUR);
+    char c;
+    ssize_t n;
+    do {
+      n = at >= 0 ? ::pread(fd, &c, 1, at) : ::read(fd, &c, 0);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) return reason_of(errno);
+  }
+  return {};
+}
+
+InputFile open_input(const std::string& path) {
+  InputFile f;
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    f.error = reason_of(errno);
+    return f;
+  }
+  f.buf = std::make_unique<FdReadBuf>(fd);
+  f.error = unreadable(fd);
+  if (f.error.empty()) f.in = std::make_unique<std::istream>(f.buf.get());
+  return f;
+}
 
 Output::Output(std::ostream& os, std::string name) : os_(&os), name_(std::move(name)) {}
 
@@ -50,18 +183,11 @@ void Output::drain_fd() {
   // After a failure nothing more is written: later records after a cut
   // would leave a file with a gap that looks whole.
   if (!failed_) {
-    std::size_t done = 0;
-    while (done < buf_.size()) {
-      const ssize_t n = ::write(fd_, buf_.data() + done, buf_.size() - done);
-      if (n > 0) {
-        done += static_cast<std::size_t>(n);
-        written_ += static_cast<std::uint64_t>(n);
-      } else if (n < 0 && errno == EINTR) {
-        continue;
-      } else {
-        failed_ = true;
-        break;
-      }
+    int err = 0;
+    written_ += write_fd(fd_, buf_.data(), buf_.size(), err);
+    if (err != 0) {
+      failed_ = true;
+      error_ = err;
     }
     if (failed_) {
       cut_back();
@@ -84,6 +210,12 @@ void Output::cut_back() {
   }
 }
 
+int Output::error() const {
+  if (fd_ >= 0) return error_;
+  if (const auto* b = dynamic_cast<const FdWriteBuf*>(os_->rdbuf())) return b->error();
+  return 0;
+}
+
 bool Output::flush() {
   drain();
   if (os_) {
@@ -95,12 +227,13 @@ bool Output::flush() {
 
 void Output::flush_or_stop() {
   if (flush()) return;
-  if (!reported_) {
-    reported_ = true;
-    Output& console = console_ ? *console_ : *this;
-    fatal(console, "cannot write " + name_);
-  }
-  throw FatalStop{};
+  if (reported_) throw FatalStop{};
+  reported_ = true;
+  const int err = error();
+  if (fd_ < 0 && (err == EPIPE || err == EINTR)) throw FatalStop{};
+  Voice v = voice_;
+  if (!v.out) v.out = this;
+  v.fail("cannot write " + name_, err);
 }
 
 void fatal(Output& console, std::string_view message) {
@@ -109,40 +242,64 @@ void fatal(Output& console, std::string_view message) {
   throw FatalStop{};
 }
 
-std::vector<OutputFile> create_outputs(const WorkDir& dir, std::initializer_list<std::string_view> names,
-                                       Output& console) {
+std::vector<OutputFile> create_outputs(std::span<const OutputSpec> specs, const Voice& voice,
+                                       std::span<const NotSameAs> others) {
   std::vector<int> fds;
-  for (std::string_view name : names) {
-    const std::string n(name);
-    const int fd = ::open(dir.path(name).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  const auto close_all = [&] {
+    for (int held : fds) ::close(held);
+  };
+  for (const OutputSpec& spec : specs) {
+    int fd;
+    do {
+      fd = ::open(spec.path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+    } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
+      const int err = errno;
       for (int held : fds) {
         if (is_regular(held)) (void)::ftruncate(held, 0);
-        ::close(held);
       }
-      fatal(console, "cannot write " + n);
+      close_all();
+      voice.fail("cannot write " + spec.name, err);
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && !S_ISCHR(st.st_mode)) {
+      for (const NotSameAs& other : others) {
+        struct stat o {};
+        if (other.fd < 0 || ::fstat(other.fd, &o) != 0 || o.st_dev != st.st_dev || o.st_ino != st.st_ino) continue;
+        ::close(fd);
+        close_all();
+        voice.fail("cannot write " + spec.name + ": it is " + other.what);
+      }
     }
     // Without lock support on the file system the file is written unlocked.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
       ::close(fd);
-      for (int held : fds) ::close(held);
-      fatal(console, "cannot write " + n + ": it is in use by another run");
+      close_all();
+      voice.fail("cannot write " + spec.name + ": it is in use by another run");
     }
     fds.push_back(fd);
   }
   // Emptied only now that every one of them is this run's.
   std::vector<OutputFile> files;
   std::size_t k = 0;
-  for (std::string_view name : names) {
+  for (const OutputSpec& spec : specs) {
     const int fd = fds[k++];
     if (is_regular(fd) && ::ftruncate(fd, 0) != 0) {
+      const int err = errno;
       for (std::size_t j = k - 1; j < fds.size(); ++j) ::close(fds[j]);
-      fatal(console, "cannot write " + std::string(name));
+      voice.fail("cannot write " + spec.name, err);
     }
-    files.push_back(OutputFile{std::make_unique<Output>(fd, std::string(name))});
-    files.back().out->set_console(&console);
+    files.push_back(OutputFile{std::make_unique<Output>(fd, spec.name)});
+    files.back().out->set_voice(voice);
   }
   return files;
+}
+
+std::vector<OutputFile> create_outputs(const WorkDir& dir, std::initializer_list<std::string_view> names,
+                                       Output& console) {
+  std::vector<OutputSpec> specs;
+  for (std::string_view name : names) specs.push_back({dir.path(name), std::string(name)});
+  return create_outputs(specs, Voice{&console, {}});
 }
 
 OutputFile create_output(const WorkDir& dir, std::string_view name, Output& console) {
@@ -168,11 +325,11 @@ bool is_separator(char c) { return c == ' ' || c == '\t' || c == ','; }
 
 void LineInput::skip_byte_order_mark(std::string& line, bool& any) {
   static constexpr char kMark[] = "\xEF\xBB\xBF";
-  std::streambuf* sb = is_.rdbuf();
-  if (!sb) return;
+  // Through the stream's own peek and get, whose sentry turns a failed read
+  // (a folder, an unreadable file) into the stream's state, not an exception.
   std::size_t k = 0;
-  while (k < 3 && sb->sgetc() == std::char_traits<char>::to_int_type(kMark[k])) {
-    sb->sbumpc();
+  while (k < 3 && is_.peek() == std::char_traits<char>::to_int_type(kMark[k])) {
+    is_.get();
     ++k;
   }
   // Only the whole mark is passed over; a part of one begins the line.

@@ -3,7 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <csignal>
 #include <cstring>
 #include <ostream>
@@ -22,6 +25,8 @@ bool print_version(int argc, const char* const* argv, const char* name, std::ost
 namespace {
 
 volatile std::sig_atomic_t g_signal = 0;
+// When the wait of writes after the signal ends (steady clock, ns); 0: not yet asked.
+std::atomic<std::int64_t> g_grace_end{0};
 
 extern "C" void on_interrupt(int sig) {
   if (g_signal == 0) g_signal = sig;
@@ -46,7 +51,7 @@ void set_handler(void (*handler)(int)) {
   sigemptyset(&sa.sa_mask);
   sigaddset(&sa.sa_mask, SIGINT);
   sigaddset(&sa.sa_mask, SIGTERM);
-  sa.sa_flags = SA_RESTART;
+  sa.sa_flags = 0;  // no SA_RESTART: a blocked write must come back
   ::sigaction(SIGINT, &sa, nullptr);
   ::sigaction(SIGTERM, &sa, nullptr);
 }
@@ -79,12 +84,26 @@ void ignore_sigpipe() {
 
 void catch_interrupts() {
   g_signal = 0;
+  g_grace_end = 0;
   set_handler(on_interrupt);
 }
 
 void release_interrupts() {
   set_handler(SIG_DFL);
   g_signal = 0;
+  g_grace_end = 0;
+}
+
+int stop_grace_left_ms() {
+  if (g_signal == 0) return -1;
+  using namespace std::chrono;
+  const std::int64_t now = duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
+  std::int64_t end = g_grace_end.load();
+  if (end == 0) {
+    const std::int64_t mine = now + duration_cast<nanoseconds>(milliseconds(kStopGraceMs)).count();
+    end = g_grace_end.compare_exchange_strong(end, mine) ? mine : end;
+  }
+  return end > now ? static_cast<int>((end - now + 999999) / 1000000) : 0;
 }
 
 int interrupted() { return g_signal; }

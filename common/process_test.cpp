@@ -8,10 +8,13 @@
 
 #include <cerrno>
 #include <csignal>
+#include <istream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "common/io.hpp"
 #include "fluidsuite/version.h"
 
 namespace common {
@@ -116,7 +119,63 @@ TEST(Interrupts, FirstSignalIsKeptUntilCleared) {
   EXPECT_EQ(sa.sa_handler, SIG_DFL);
 }
 
-TEST(Interrupts, BlockingReadGoesOnAfterTheSignal) {
+// Sends sig to this process from a child after a moment, while the caller
+// blocks; the child is reaped at the end.
+struct SignalSoon {
+  explicit SignalSoon(int sig) {
+    const pid_t parent = ::getpid();
+    pid = ::fork();
+    if (pid == 0) {
+      ::usleep(100000);
+      ::kill(parent, sig);
+      ::_exit(0);
+    }
+  }
+  ~SignalSoon() {
+    int ws = 0;
+    ::waitpid(pid, &ws, 0);
+  }
+  pid_t pid;
+};
+
+// A write blocked by a reader that does not read (a stalled console) comes
+// back once SIGTERM has arrived, after at most the grace the writers allow,
+// instead of holding the program until a SIGKILL.
+TEST(Interrupts, BlockedWriteComesBackAfterTheSignal) {
+  int p[2];
+  ASSERT_EQ(::pipe(p), 0);
+  // Fill the pipe: its reader never reads.
+  const int flags = ::fcntl(p[1], F_GETFL);
+  ::fcntl(p[1], F_SETFL, flags | O_NONBLOCK);
+  const std::string block(4096, 'x');
+  while (::write(p[1], block.data(), block.size()) > 0) {
+  }
+  ::fcntl(p[1], F_SETFL, flags);
+  catch_interrupts();
+  EXPECT_EQ(stop_grace_left_ms(), -1);
+  int err = 0;
+  std::size_t wrote = 0;
+  {
+    SignalSoon soon(SIGTERM);
+    wrote = write_fd(p[1], block.data(), block.size(), err);  // the signal arrives while this waits
+  }
+  EXPECT_EQ(err, EINTR);
+  EXPECT_LT(wrote, block.size());
+  EXPECT_EQ(interrupted(), SIGTERM);
+  EXPECT_EQ(stop_grace_left_ms(), 0);
+  // Standard output over such a pipe: its refusal and the reason.
+  FdWriteBuf buf(p[1]);
+  std::ostream os(&buf);
+  os << block << std::flush;
+  EXPECT_FALSE(os);
+  EXPECT_EQ(buf.error(), EINTR);
+  release_interrupts();
+  ::close(p[0]);
+  ::close(p[1]);
+}
+
+// A read of an input interrupted by the signal goes on: only writes give way.
+TEST(Interrupts, ReadsGoOnAfterTheSignal) {
   int p[2];
   ASSERT_EQ(::pipe(p), 0);
   catch_interrupts();
@@ -131,13 +190,14 @@ TEST(Interrupts, BlockingReadGoesOnAfterTheSignal) {
     ::_exit(ok ? 0 : 1);
   }
   ::close(p[1]);
-  char buf[8];
-  const ssize_t n = ::read(p[0], buf, sizeof buf);  // the signal arrives while this waits
-  const int err = errno;
-  ::close(p[0]);
+  FdReadBuf buf(p[0]);  // closes p[0]
+  std::istream in(&buf);
+  int v = 0;
+  in >> v;  // the signal arrives while this waits
   int ws = 0;
   ::waitpid(pid, &ws, 0);
-  EXPECT_EQ(n, 2) << "read failed: " << err;
+  EXPECT_EQ(v, 4);
+  EXPECT_EQ(buf.error(), 0);
   EXPECT_EQ(interrupted(), SIGINT);
   release_interrupts();
 }
