@@ -1,18 +1,23 @@
 #include "fluidsuite/grid.hpp"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <csignal>
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
+#include "fluidsuite/core/grid_bounds.hpp"
 #include "fluidsuite/models.hpp"
 
 namespace fluidsuite {
@@ -23,6 +28,10 @@ AxisCount axis_count(double min, double max, double step) {
       max < min)
     return {0, Fault::no_nodes};
   if (min <= 0) return {0, Fault::not_positive};
+  // The first node as the grid forms it, one step up from min - step: a tiny
+  // minimum under a large step gives 0 there.
+  const double first_below = min - step;
+  if (first_below + step <= 0) return {0, Fault::not_positive};
   const double q = (max - min) / step + 1;
   if (!std::isfinite(q) || q >= 2147483648.0) return {0, Fault::too_many};
   return {static_cast<int>(q), Fault::none};  // q >= 1: truncation toward zero
@@ -39,6 +48,10 @@ Grid make_grid(double pmin, double pmax, double dp, double tmin, double tmax, do
   g.nt = t.count;
   g.p_fault = p.fault;
   g.t_fault = t.fault;
+  if (g.nodes() > kMaxGridNodes) {
+    g.too_many_nodes = true;
+    g.np = g.nt = 0;
+  }
   return g;
 }
 
@@ -111,6 +124,7 @@ struct Chunk {
   std::vector<Result> results;
   bool done = false;
   std::shared_ptr<Chunk> tail;  // the part split off, handed on right after this one
+  std::size_t bytes = 0;        // what its results' notices hold
 
   // Next node to claim (high half) and end of the chunk (low half).
   std::atomic<std::uint64_t> range{0};
@@ -142,7 +156,39 @@ struct Chunk {
       if (range.compare_exchange_weak(r, pack(next, mid), std::memory_order_relaxed)) return static_cast<int>(mid);
     }
   }
+  // Ends the chunk at its next unclaimed node; returns that node's place, or
+  // -1 when none is unclaimed.
+  int cut() {
+    std::uint64_t r = range.load(std::memory_order_relaxed);
+    for (;;) {
+      const std::uint32_t next = static_cast<std::uint32_t>(r >> 32), end = static_cast<std::uint32_t>(r);
+      if (next >= end) return -1;
+      if (range.compare_exchange_weak(r, pack(next, next), std::memory_order_relaxed)) return static_cast<int>(next);
+    }
+  }
 };
+
+// The memory of a result beyond its fixed part: its notices' texts. A node of
+// code 12 far outside its range raises a thousand warnings, 90 kB.
+std::size_t notice_bytes(const Result& r) {
+  std::size_t n = 0;
+  for (const Notice& note : r.notices) n += sizeof(Notice) + note.text.size() + note.routine.size();
+  return n;
+}
+
+// A worker adds the bytes of its notices to the shared count in steps of at
+// most this much.
+constexpr std::size_t kByteStep = std::size_t{64} << 10;
+
+// The signals a worker takes none of: the asynchronous ones (SIGINT, SIGTERM,
+// ...) go to the calling thread, whose blocked write they must interrupt.
+// Those raised by a fault of the thread itself stay.
+sigset_t asynchronous_signals() {
+  sigset_t set;
+  sigfillset(&set);
+  for (const int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGABRT, SIGSYS}) sigdelset(&set, sig);
+  return set;
+}
 
 }  // namespace
 
@@ -161,6 +207,11 @@ std::int64_t run_grid(Fluid& fluid, const Grid& grid, double x, const Sink& sink
 
 std::int64_t run_grid(const Setup& setup, const Grid& grid, double x, int jobs, const Sink& sink,
                       const Tick& tick, std::chrono::nanoseconds threads_from) {
+  return detail::run_grid(setup, grid, x, jobs, sink, tick, threads_from, detail::AheadBounds{});
+}
+
+std::int64_t detail::run_grid(const Setup& setup, const Grid& grid, double x, int jobs, const Sink& sink,
+                              const Tick& tick, std::chrono::nanoseconds threads_from, const AheadBounds& bounds) {
   if (grid.np <= 0 || grid.nt <= 0) return 0;
   const NodeHistory history = model(setup.code()).history;
   const std::int64_t total = grid.nodes();
@@ -202,7 +253,13 @@ std::int64_t run_grid(const Setup& setup, const Grid& grid, double x, int jobs, 
 
   // Workers take chunks in grid order, each sized for about kChunkTime of
   // work; the caller hands the results on in order. No worker starts a chunk
-  // more than `ahead` nodes beyond those handed on, so memory stays bounded.
+  // more than `ahead` nodes beyond those handed on, nor, while the results
+  // ahead hold bounds.ahead_bytes of notices, any chunk but the one the
+  // caller waits for, so memory stays bounded however slowly the sink takes
+  // the results (a reader that takes the rows slowly must not make the notices
+  // of thousands of nodes pile up). A chunk ends early, its unclaimed nodes
+  // becoming a rest that follows it, once it holds bounds.chunk_bytes, or
+  // once the bound is reached and it is not the chunk the caller waits for.
   constexpr auto kChunkTime = std::chrono::milliseconds(4);
   constexpr int kMaxChunk = 4096;
   const std::int64_t ahead = std::max<std::int64_t>(16384, 4LL * jobs);
@@ -214,6 +271,11 @@ std::int64_t run_grid(const Setup& setup, const Grid& grid, double x, int jobs, 
   // chunks are thousands of results, which fresh would be fresh pages.
   std::vector<std::shared_ptr<Chunk>> spare;
   std::vector<Chunk*> running;  // chunks being computed, at most one a worker
+  // Chunks ended early: the rests of their nodes, not yet started, each the
+  // tail of the chunk before it.
+  std::vector<std::shared_ptr<Chunk>> rests;
+  std::size_t spare_bytes = 0;
+  std::atomic<std::size_t> ahead_bytes{0};  // notices of the results not yet handed on
   const std::int64_t probed = taken;
   std::int64_t delivered = probed;
   int chunk_size = 1;
@@ -226,10 +288,13 @@ std::int64_t run_grid(const Setup& setup, const Grid& grid, double x, int jobs, 
     if (spare.empty()) return std::make_shared<Chunk>();
     std::shared_ptr<Chunk> chunk = std::move(spare.back());
     spare.pop_back();
+    spare_bytes -= chunk->bytes;
+    chunk->bytes = 0;
     chunk->done = false;
     chunk->tail.reset();
     return chunk;
   };
+  const auto within_bound = [&] { return ahead_bytes.load(std::memory_order_relaxed) < bounds.ahead_bytes; };
   // The next nodes of the grid as a chunk, in the queue.
   const auto take = [&] {
     std::shared_ptr<Chunk> chunk = new_chunk();
@@ -245,16 +310,9 @@ std::int64_t run_grid(const Setup& setup, const Grid& grid, double x, int jobs, 
     chunks.push_back(chunk);
     return chunk;
   };
-  // The far half of the unclaimed nodes of the running chunk that has most,
-  // as a chunk of its own after it; none when no chunk has two unclaimed.
-  const auto steal = [&]() -> std::shared_ptr<Chunk> {
-    Chunk* from = nullptr;
-    for (Chunk* c : running) {
-      if (c->unclaimed() >= 2 && (!from || c->unclaimed() > from->unclaimed())) from = c;
-    }
-    if (!from) return nullptr;
-    const int mid = from->split();
-    if (mid < 0) return nullptr;
+  // The nodes of `from` from place `mid` on, given up by it, as a chunk of
+  // their own right after it.
+  const auto split_off = [&](Chunk* from, int mid) {
     std::shared_ptr<Chunk> piece = new_chunk();
     Cursor c(grid, from->first);
     for (int k = 1; k < mid; ++k) c.next();
@@ -268,6 +326,30 @@ std::int64_t run_grid(const Setup& setup, const Grid& grid, double x, int jobs, 
     from->tail = piece;
     return piece;
   };
+  // The far half of the unclaimed nodes of the running chunk that has most,
+  // as a chunk of its own after it; none when no chunk has two unclaimed.
+  const auto steal = [&]() -> std::shared_ptr<Chunk> {
+    Chunk* from = nullptr;
+    for (Chunk* c : running) {
+      if (c->unclaimed() >= 2 && (!from || c->unclaimed() > from->unclaimed())) from = c;
+    }
+    if (!from) return nullptr;
+    const int mid = from->split();
+    if (mid < 0) return nullptr;
+    return split_off(from, mid);
+  };
+  // The rest to start next: the first in grid order, if it may start (within
+  // the bound, or the chunk the caller waits for).
+  const auto next_rest = [&]() -> std::shared_ptr<Chunk> {
+    auto first = rests.end();
+    for (auto r = rests.begin(); r != rests.end(); ++r)
+      if (first == rests.end() || (*r)->first.index < (*first)->first.index) first = r;
+    if (first == rests.end() || !(within_bound() || (!chunks.empty() && chunks.front() == *first))) return nullptr;
+    std::shared_ptr<Chunk> rest = std::move(*first);
+    *first = std::move(rests.back());
+    rests.pop_back();
+    return rest;
+  };
 
   const auto worker = [&] {
     // A model without history gives each node the same result in any fluid,
@@ -278,16 +360,16 @@ std::int64_t run_grid(const Setup& setup, const Grid& grid, double x, int jobs, 
     std::unique_lock lock(mu);
     for (;;) {
       if (stop) return;
-      std::shared_ptr<Chunk> chunk;
-      if (taken < total && taken - delivered < ahead) {
+      std::shared_ptr<Chunk> chunk = next_rest();
+      if (chunk) {
+      } else if (taken < total && taken - delivered < ahead && within_bound()) {
         chunk = take();
-      } else {
-        chunk = steal();
-        if (!chunk) {
-          if (taken >= total) return;  // every node is claimed: no chunk will have two unclaimed again
-          work_cv.wait(lock);
-          continue;
-        }
+      } else if (!within_bound() || !(chunk = steal())) {
+        // Every node claimed, and none to be given back: no chunk will have
+        // two unclaimed again.
+        if (taken >= total && rests.empty() && running.empty()) return;
+        work_cv.wait(lock);
+        continue;
       }
       chunk->range.store(Chunk::pack(0, static_cast<std::uint32_t>(chunk->count)), std::memory_order_relaxed);
       running.push_back(chunk.get());
@@ -306,20 +388,40 @@ std::int64_t run_grid(const Setup& setup, const Grid& grid, double x, int jobs, 
       Fluid& fluid = own ? *own : *fresh;
       Cursor c(grid, chunk->first);
       int computed = 0;
-      for (int k; !quit.load(std::memory_order_relaxed) && (k = chunk->claim()) >= 0; c.next(), ++computed)
+      std::size_t unshared = 0;  // bytes not yet in ahead_bytes
+      bool ended_early = false;
+      for (int k; !quit.load(std::memory_order_relaxed) && (k = chunk->claim()) >= 0; c.next(), ++computed) {
         fluid.evaluate(c.node().p, c.node().t, x, chunk->results[k]);
+        const std::size_t b = notice_bytes(chunk->results[k]);
+        chunk->bytes += b;
+        unshared += b;
+        if (unshared >= std::min(kByteStep, bounds.ahead_bytes / 16)) {
+          ahead_bytes.fetch_add(unshared, std::memory_order_relaxed);
+          unshared = 0;
+        }
+        if (chunk->bytes < bounds.chunk_bytes && within_bound()) continue;
+        std::lock_guard guard(mu);
+        if (chunk->bytes < bounds.chunk_bytes && !chunks.empty() && chunks.front() == chunk) continue;
+        const int mid = chunk->cut();
+        if (mid >= 0) rests.push_back(split_off(chunk.get(), mid));
+        ended_early = true;
+        break;
+      }
+      ahead_bytes.fetch_add(unshared, std::memory_order_relaxed);
       const auto took = Clock::now() - start;
 
       lock.lock();
       running.erase(std::find(running.begin(), running.end(), chunk.get()));
       chunk->done = true;
-      if (computed == planned) {  // a chunk split is no measure of its size
+      if (computed == planned && !ended_early) {  // a chunk split is no measure of its size
         if (took < kChunkTime / 2 && chunk_size < kMaxChunk) {
           chunk_size *= 2;
         } else if (took > kChunkTime * 4 && chunk_size > 1) {
           chunk_size /= 2;
         }
       }
+      // A rest to take up, or the last workers may end.
+      if (ended_early || taken >= total) work_cv.notify_all();
       done_cv.notify_all();
     }
   };
@@ -343,7 +445,30 @@ std::int64_t run_grid(const Setup& setup, const Grid& grid, double x, int jobs, 
     }
   } pool{mu, work_cv, stop, quit, {}};
   pool.threads.reserve(jobs);
-  for (int w = 0; w < jobs; ++w) pool.threads.emplace_back(worker);
+  {
+    const sigset_t quiet = asynchronous_signals();
+    sigset_t old;
+    pthread_sigmask(SIG_BLOCK, &quiet, &old);
+    // A thread that cannot be made (a limit on threads or memory): the grid
+    // goes on with those there are.
+    try {
+      for (int w = 0; w < jobs; ++w) pool.threads.emplace_back(worker);
+    } catch (const std::system_error&) {
+    }
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  }
+  if (pool.threads.empty()) {
+    // Not one: the rest on the calling thread, its fluid primed as a worker's.
+    Fluid fluid(setup);
+    if (history == NodeHistory::previous_node) fluid.evaluate(last_taken.p, last_taken.t, x);
+    Result r;
+    Ticker ticker(tick);
+    for (; taken < total; ++taken, cursor.next()) {
+      fluid.evaluate(cursor.node().p, cursor.node().t, x, r);
+      if (!sink(cursor.node(), r) || !ticker(taken + 1)) return taken + 1;
+    }
+    return total;
+  }
 
   std::int64_t handed = probed;
   bool ended = false;
@@ -377,11 +502,17 @@ std::int64_t run_grid(const Setup& setup, const Grid& grid, double x, int jobs, 
       ++handed;
       ended = !sink(c.node(), chunk->results[k]);
     }
+    // A chunk whose notices are large is not kept: its storage would keep them.
+    ahead_bytes.fetch_sub(chunk->bytes, std::memory_order_relaxed);
     {
       std::lock_guard lock(mu);
       delivered = handed;
-      spare.push_back(std::move(chunk));
+      if (chunk->bytes < bounds.keep_bytes && spare_bytes + chunk->bytes <= bounds.spare_bytes) {
+        spare_bytes += chunk->bytes;
+        spare.push_back(std::move(chunk));
+      }
     }
+    chunk.reset();  // freed here, outside the lock, when it was not kept
     work_cv.notify_all();
     if (!ended) ended = !ticked();
   }

@@ -17,7 +17,7 @@ struct AxisCount {
   enum class Fault {
     none,
     no_nodes,      // the step is not positive, the maximum below the minimum, or a value not finite
-    not_positive,  // the minimum is 0 or less: pressures and temperatures must be above 0
+    not_positive,  // the first node, (min - step) + step, is 0 or less: pressures and temperatures must be above 0
     too_many,      // more than 2147483647 nodes
   };
   int count = 0;
@@ -25,10 +25,16 @@ struct AxisCount {
 };
 FLUIDSUITE_API AxisCount axis_count(double min, double max, double step);
 
+// The nodes of one run at most, whatever each axis holds: 10^12 rows are tens
+// of terabytes of output.
+inline constexpr std::int64_t kMaxGridNodes = 1'000'000'000'000;
+
 struct Grid {
   double pmin = 0, dp = 0, tmin = 0, dt = 0;
   int np = 0, nt = 0;
   AxisCount::Fault p_fault = AxisCount::Fault::none, t_fault = AxisCount::Fault::none;
+  // The axes' counts multiply to more than kMaxGridNodes: both are 0.
+  bool too_many_nodes = false;
   std::int64_t nodes() const { return static_cast<std::int64_t>(np) * nt; }
 };
 // The grid of pmin..pmax by dp and tmin..tmax by dt, counts as fluidcalc forms them.

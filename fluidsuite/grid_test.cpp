@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "fluidsuite/core/grid_bounds.hpp"
 #include "fluidsuite/models.hpp"
 
 namespace fluidsuite {
@@ -44,6 +45,12 @@ TEST(AxisCount, TruncationAndDegenerateGrids) {
       {-500, 500, 250, 0, F::not_positive},
       {-1e308, 1e308, 1, 0, F::not_positive},
       {-5, -10, 1, 0, F::no_nodes},
+      // So does a first node formed at 0: the axis starts from min - step
+      // and adds step, which loses a minimum far below the step.
+      {1e-300, 10, 1, 0, F::not_positive},
+      {1e-17, 1e9, 1, 0, F::not_positive},
+      {4e-14, 1e6, 1000, 0, F::not_positive},
+      {1e-16, 10, 1, 11, F::none},  // formed at 1.1e-16, above 0
       {1, 2147483647, 1, 2147483647, F::none},
       {1, 2147483648, 1, 0, F::too_many},
       {1e-300, 1.7e308, 1e-300, 0, F::too_many},  // the quotient overflows
@@ -54,6 +61,27 @@ TEST(AxisCount, TruncationAndDegenerateGrids) {
     EXPECT_EQ(a.count, c.count) << c.min << " " << c.max << " " << c.step;
     EXPECT_EQ(a.fault, c.fault) << c.min << " " << c.max << " " << c.step;
   }
+}
+
+TEST(MakeGrid, FirstNodeAtZeroAndTheBoundOnAllNodes) {
+  // The first node as the grid forms it is the one tested.
+  const Grid zero_p = make_grid(1e-300, 100, 1, 500, 600, 50);
+  EXPECT_EQ(zero_p.p_fault, AxisCount::Fault::not_positive);
+  EXPECT_EQ(zero_p.nodes(), 0);
+  const Grid zero_t = make_grid(1000, 2000, 500, 1e-300, 600, 50);
+  EXPECT_EQ(zero_t.t_fault, AxisCount::Fault::not_positive);
+  EXPECT_EQ(zero_t.nt, 0);
+  EXPECT_EQ(zero_t.np, 3);
+  // Each axis within its limit, the whole beyond 10^12 nodes: no nodes at all.
+  const Grid huge = make_grid(1, 2147483647, 1, 1, 2147483647, 1);
+  EXPECT_TRUE(huge.too_many_nodes);
+  EXPECT_EQ(huge.np, 0);
+  EXPECT_EQ(huge.nt, 0);
+  EXPECT_EQ(huge.p_fault, AxisCount::Fault::none);
+  const Grid at_bound = make_grid(1, 1e6, 1, 1, 1e6, 1);
+  EXPECT_FALSE(at_bound.too_many_nodes);
+  EXPECT_EQ(at_bound.nodes(), kMaxGridNodes);
+  EXPECT_TRUE(make_grid(1, 1e6, 1, 1, 1e6 + 1, 1).too_many_nodes);
 }
 
 // Temperature outer, pressure inner, each coordinate the previous one plus
@@ -189,6 +217,41 @@ TEST(RunGrid, EightThreadsGiveTheSequentialResults) {
     }
     RecordProperty("code" + std::to_string(c.code),
                    std::to_string(notices) + " with notices, " + std::to_string(failed) + " failed");
+  }
+}
+
+// The work ahead bounded in bytes: with bounds of a few hundred bytes, chunks
+// end early at almost every node that has a notice and their rests are taken
+// up by other workers, chunks are not kept for their storage, and a slow sink
+// holds the workers back; the results are still, in order, what one fluid
+// gives node by node (code 4's rests start from the node before).
+TEST(RunGrid, WorkAheadBoundedInBytesGivesTheSequentialResults) {
+  detail::AheadBounds tiny;
+  tiny.ahead_bytes = 600;
+  tiny.chunk_bytes = 300;
+  tiny.spare_bytes = 1000;
+  tiny.keep_bytes = 400;
+  for (const CodeCase& c : every_code()) {
+    const fluidsuite::Setup s(c.code, c.choices);
+    const Grid g = grid_for(c.code, 2);
+    const std::vector<Result> seq = collect_sequential(s, g, c.x);
+    std::vector<Result> par;
+    const auto n = detail::run_grid(s, g, c.x, 8, [&](const Node& node, const Result& r) {
+      EXPECT_EQ(node.index, static_cast<std::int64_t>(par.size())) << c.code;
+      par.push_back(r);
+      if (par.size() % 7 == 1) std::this_thread::sleep_for(std::chrono::microseconds(200));  // a slow reader
+      return r.status != Status::stopped;
+    }, {}, kAlwaysThreads, tiny);
+    ASSERT_EQ(n, static_cast<std::int64_t>(par.size())) << c.code;
+    int with_notices = 0;
+    for (std::size_t k = 0; k < par.size(); ++k) {
+      EXPECT_TRUE(same(par[k], seq[k])) << "code " << c.code << " node " << k;
+      with_notices += !seq[k].notices.empty();
+    }
+    if (par.back().status != Status::stopped) {
+      EXPECT_EQ(par.size(), seq.size()) << c.code;
+    }
+    RecordProperty("code" + std::to_string(c.code), std::to_string(with_notices) + " nodes with notices");
   }
 }
 
