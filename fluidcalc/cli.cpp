@@ -1,7 +1,9 @@
 #include "fluidcalc/cli.hpp"
 
 #include <array>
+#include <cmath>
 #include <limits>
+#include <set>
 #include <string_view>
 #include <vector>
 
@@ -23,9 +25,24 @@ std::string eos_codes() { return "an EoS code 0 to " + std::to_string(fluidsuite
   refuse(std::string(flag) + " takes " + std::string(takes) + ", not \"" + std::string(got) + "\"");
 }
 
-double number(std::string_view flag, std::string_view takes, std::string_view text) {
+// A number of the flag's value `all` (the value itself, or one of its parts):
+// beyond the range of a double (1e999) it is refused as such, not taken as
+// infinity.
+double number(std::string_view flag, std::string_view takes, std::string_view text, std::string_view all = {}) {
   double v = 0;
-  if (!common::parse_real(text, v)) bad_value(flag, takes, text);
+  if (all.empty()) all = text;
+  if (!common::parse_real(text, v)) bad_value(flag, takes, all);
+  if (!std::isfinite(v))
+    refuse(std::string(flag) + " takes " + std::string(takes) + ", not \"" + std::string(all) + "\": " +
+           std::string(text) + " is beyond the range of a double");
+  return v;
+}
+
+// A fraction from 0 to 1.
+double fraction(std::string_view flag, std::string_view what, std::string_view text) {
+  const std::string takes = "a number from 0 to 1, " + std::string(what);
+  const double v = number(flag, takes, text);
+  if (!(v >= 0 && v <= 1)) bad_value(flag, takes, text);
   return v;
 }
 
@@ -56,7 +73,7 @@ AxisRange axis(std::string_view flag, std::string_view unit, std::string_view te
   const std::string takes = "MIN:MAX:STEP, three numbers in " + std::string(unit);
   const std::vector<std::string_view> parts = split(text, ':');
   if (parts.size() != 3) bad_value(flag, takes, text);
-  return {number(flag, takes, parts[0]), number(flag, takes, parts[1]), number(flag, takes, parts[2])};
+  return {number(flag, takes, parts[0], text), number(flag, takes, parts[1], text), number(flag, takes, parts[2], text)};
 }
 
 }  // namespace
@@ -65,6 +82,7 @@ Options parse_args(std::span<const std::string> args) {
   Options o;
   if (args.empty()) return o;
   bool any_flag_mode = false;
+  std::set<std::string> given;  // each flag once: a second one would silently win
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string flag = args[i];
     std::optional<std::string> inline_value;
@@ -74,6 +92,11 @@ Options parse_args(std::span<const std::string> args) {
         inline_value = flag.substr(eq + 1);
         flag = flag.substr(0, eq);
       }
+    }
+    const std::string same = flag == "-o" ? "--output" : flag == "-q" ? "--quiet" : flag == "-h" ? "--help" : flag;
+    if (same.compare(0, 1, "-") == 0 && !given.insert(same).second) {
+      const std::string alias = same == "--output" ? " (-o is --output)" : same == "--quiet" ? " (-q is --quiet)" : "";
+      refuse(flag + " is given more than once" + alias);
     }
     const auto value = [&](std::string_view takes) -> std::string {
       if (inline_value) return *inline_value;
@@ -99,7 +122,7 @@ Options parse_args(std::span<const std::string> args) {
       o.answers = value("a file of dialogue answers");
       o.mode = Options::Mode::Answers;
     } else if (flag == "--code") {
-      o.code = whole(flag, eos_codes(), value(eos_codes()), -2147483647, fluidsuite::kLastCode);
+      o.code = whole(flag, eos_codes(), value(eos_codes()), 0, fluidsuite::kLastCode);
       any_flag_mode = true;
     } else if (flag == "--buffer") {
       c.buffer = whole(flag, "an oxygen buffer 1 to 5", value("an oxygen buffer 1 to 5"), 1, 5);
@@ -111,7 +134,7 @@ Options parse_args(std::span<const std::string> args) {
       const std::vector<std::string_view> parts = split(text, ',');
       if (parts.size() != 5) bad_value(flag, takes, text);
       std::array<double, 5> e{};
-      for (int k = 0; k < 5; ++k) e[k] = number(flag, takes, parts[k]);
+      for (int k = 0; k < 5; ++k) e[k] = number(flag, takes, parts[k], text);
       c.buffer_equation = e;
     } else if (flag == "--offset") {
       c.offset = number(flag, "a number of log10 units", value("a number of log10 units"));
@@ -154,11 +177,8 @@ Options parse_args(std::span<const std::string> args) {
       o.density = positive(flag, "a density above 0, in g/cm3", value("a density in g/cm3"));
       any_flag_mode = true;
     } else if (flag == "--x") {
-      const std::string takes = "a number from 0 to 1, the code's composition variable";
-      const std::string v = value(takes);
-      const double x = number(flag, takes, v);
-      if (!(x >= 0 && x <= 1)) bad_value(flag, takes, v);
-      o.x = x;
+      o.x = fraction(flag, "the code's composition variable",
+                     value("a number from 0 to 1, the code's composition variable"));
     } else if (flag == "--format") {
       const std::string v = value("zizeriza, csv or json");
       o.format_given = true;

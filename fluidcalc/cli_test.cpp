@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -10,6 +13,7 @@
 #include <vector>
 
 #include "common/format.hpp"
+#include "common/io.hpp"
 #include "fluidcalc/fluidcalc.hpp"
 #include "fluidcalc/formats.hpp"
 #include "fluidsuite/version.h"
@@ -102,10 +106,38 @@ TEST(CommandLine, BadFlagsNameTheFlagAndWhatItTakes) {
        "fluidcalc: --x takes a number from 0 to 1, the code's composition variable, not \"-0.2\""},
       {with_grid({"--code", "4", "--x", "1.5"}),
        "fluidcalc: --x takes a number from 0 to 1, the code's composition variable, not \"1.5\""},
+      // Out of range, not run as something else: a negative code is no code 0.
+      {with_grid({"--code", "-1"}), "fluidcalc: --code takes an EoS code 0 to 23, not \"-1\""},
+      // Beyond the range of a double: said so, not taken as infinity.
+      {{"--code", "5", "--x", "0.3", "--p", "1:1e999:1", "--t", "600:800:100"},
+       "fluidcalc: --p takes MIN:MAX:STEP, three numbers in bar, not \"1:1e999:1\": 1e999 is beyond the range of a double"},
+      {with_grid({"--code", "5", "--x", "1e999"}),
+       "fluidcalc: --x takes a number from 0 to 1, the code's composition variable, not \"1e999\": 1e999 is beyond the "
+       "range of a double"},
+      {with_grid({"--code", "8", "--buffer", "3", "--fo2", "-1e999"}),
+       "fluidcalc: --fo2 takes log10 f(O2), a number, not \"-1e999\": -1e999 is beyond the range of a double"},
+      {with_grid({"--code", "8", "--graphite-activity", "1e999"}),
+       "fluidcalc: --graphite-activity takes the activity of graphite, above 0 and at most 1, not \"1e999\": 1e999 is "
+       "beyond the range of a double"},
+      {with_grid({"--code", "8", "--buffer", "5", "--buffer-equation", "1,2,3,4,1d400"}),
+       "fluidcalc: --buffer-equation takes five numbers A,B,C,D,E, not \"1,2,3,4,1d400\": 1d400 is beyond the range "
+       "of a double"},
+      // Each flag once: the second would win without a word.
+      {with_grid({"--code", "5", "--code", "6", "--x", "0.3"}), "fluidcalc: --code is given more than once"},
+      {with_grid({"--code", "0", "--x", "0.3", "-o", "a.out", "--output=b.out"}),
+       "fluidcalc: --output is given more than once (-o is --output)"},
+      {with_grid({"--code", "0", "--x", "0.3", "-q", "--quiet"}), "fluidcalc: --quiet is given more than once (-q is --quiet)"},
+      {{"--code", "0", "--x", "0.3", "--p", "1000:2000:500", "--p", "1000:3000:500", "--t", "600:800:100"},
+       "fluidcalc: --p is given more than once"},
+      // A first node formed at 0, and a grid beyond 10^12 nodes in all.
+      {{"--code", "0", "--x", "0.3", "--p", "1e-300:100:1", "--t", "600:800:100"},
+       "fluidcalc: --p has no nodes: pressures must be above 0 (the first, (MIN - STEP) + STEP, is 0: MIN is lost "
+       "below a STEP that large)"},
+      {{"--code", "0", "--x", "0.3", "--p", "1:2147483647:1", "--t", "1:2147483647:1"},
+       "fluidcalc: --p and --t have too many nodes: 2147483647 x 2147483647, at most 1000000000000 in one run"},
       {with_grid({"--code", "5", "--x", "0.3", "--format", "xml"}), "fluidcalc: --format takes zizeriza, csv or json, not \"xml\""},
       {with_grid({"--code", "5", "--x", "0.3", "--jobs", "0"}), "fluidcalc: --jobs takes a whole number from 1 to 4096, not \"0\""},
       {{"--answers", "a.in", "--code", "5"}, "fluidcalc: --answers takes its code and grid from the answers: no --code, --p or --t"},
-      {{"--answers", "/nonexistent/a.in"}, "fluidcalc: --answers cannot open /nonexistent/a.in"},
       {{"--quiet=yes"}, "fluidcalc: --quiet takes no value"},
       // Isochores: in place of --p, csv or json, a volume or density above 0, x in 0..1.
       {{"--code", "5", "--x", "0.3", "--isochore", "40", "--p", "1:2:1", "--t", "600:800:100", "--format", "csv"},
@@ -118,7 +150,8 @@ TEST(CommandLine, BadFlagsNameTheFlagAndWhatItTakes) {
       {{"--code", "5", "--x", "0.3", "--isochore", "-3"}, "fluidcalc: --isochore takes a molar volume above 0, in cm3/mol, not \"-3\""},
       {{"--code", "5", "--x", "0.3", "--isochore", "0"}, "fluidcalc: --isochore takes a molar volume above 0, in cm3/mol, not \"0\""},
       {{"--code", "5", "--x", "0.3", "--isochore", "1e999"},
-       "fluidcalc: --isochore takes a molar volume above 0, in cm3/mol, not \"1e999\""},
+       "fluidcalc: --isochore takes a molar volume above 0, in cm3/mol, not \"1e999\": 1e999 is beyond the range of a "
+       "double"},
       {{"--code", "5", "--x", "0.3", "--density", "nan"}, "fluidcalc: --density takes a density above 0, in g/cm3, not \"nan\""},
       {{"--code", "5", "--x", "1.5", "--density", "0.8", "--t", "600:800:100", "--format", "csv"},
        "fluidcalc: --x takes a number from 0 to 1, the code's composition variable, not \"1.5\""},
@@ -145,6 +178,187 @@ TEST(CommandLine, BadFlagsNameTheFlagAndWhatItTakes) {
   env.jobs = "many";
   EXPECT_EQ(run_fluidcalc(with_grid({"--code", "0", "--x", "0.5"}), in, out, err, common::WorkDir(f.path), env), 2);
   EXPECT_EQ(err.str(), "fluidcalc: FLUIDCALC_JOBS takes a whole number from 1 to 4096, not \"many\"\n" + usage_line() + "\n");
+}
+
+// A descriptor of its own, closed at the end.
+struct Fd {
+  explicit Fd(int f) : fd(f) {}
+  ~Fd() {
+    if (fd >= 0) ::close(fd);
+  }
+  int fd;
+};
+
+void write_file(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+const std::string kScript = "0\n1000 800 0.3\n1000 2000 500 0.3\n600 800 100\n";
+const std::string kOldResult = "an earlier run's result\n";
+
+// An input that is no file of answers (a folder, a device without end, a
+// descriptor not open for reading, a file that is not there) is said with
+// the reason, status 1, before any output is opened: the result file of an
+// earlier run stays as it was.
+TEST(CommandLineFiles, AnswersThatCannotBeReadEmptyNothing) {
+  struct Case {
+    std::string answers, reason;
+  } cases[] = {
+      {"missing.in", "No such file or directory"},
+      {"adir", "Is a directory"},
+      {"/dev/zero", "it is a device, not a file, a pipe or a terminal"},
+      {"/dev/urandom", "it is a device, not a file, a pipe or a terminal"},
+  };
+  for (const Case& c : cases) {
+    Folder f;
+    fs::create_directory(f.path + "/adir");
+    write_file(f.path + "/zizeriza.out", kOldResult);
+    std::istringstream in;
+    std::ostringstream out, err;
+    const int status = run_fluidcalc(std::vector<std::string>{"--answers", c.answers}, in, out, err, common::WorkDir(f.path), Environment{});
+    EXPECT_EQ(status, 1) << c.answers;
+    EXPECT_EQ(err.str(), "fluidcalc: cannot read " + c.answers + ": " + c.reason + "\n");
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(f.read("zizeriza.out"), kOldResult) << c.answers;
+  }
+}
+
+// Standard input of the dialogue likewise, with the dialogue's own message;
+// the null device is an input that ends at once.
+TEST(CommandLineFiles, StandardInputThatCannotBeRead) {
+  struct Case {
+    std::string what;
+    int flags;
+    std::string console;
+    int status;
+  } cases[] = {
+      {"folder", O_RDONLY | O_DIRECTORY, " input error: cannot read standard input: Is a directory\n", 1},
+      {"/dev/zero", O_RDONLY, " input error: cannot read standard input: it is a device, not a file, a pipe or a terminal\n", 1},
+      {"file", O_WRONLY, " input error: cannot read standard input: Bad file descriptor\n", 1},
+      {"/dev/null", O_RDONLY, "", 1},
+  };
+  for (const Case& c : cases) {
+    Folder f;
+    write_file(f.path + "/zizeriza.out", kOldResult);
+    write_file(f.path + "/file", kScript);
+    const std::string path = c.what == "folder" ? f.path : c.what == "file" ? f.path + "/file" : c.what;
+    Fd fd(::open(path.c_str(), c.flags));
+    ASSERT_GE(fd.fd, 0) << path;
+    std::istringstream in;  // what the descriptor would give: nothing
+    std::ostringstream out, err;
+    Environment env;
+    env.in_fd = fd.fd;
+    EXPECT_EQ(run_fluidcalc(std::vector<std::string>{}, in, out, err, common::WorkDir(f.path), env), c.status) << c.what;
+    if (c.console.empty()) {
+      // Read as it is: the dialogue starts, and the file is this run's.
+      EXPECT_NE(out.str().find(" input error: end of input\n"), std::string::npos) << out.str();
+      EXPECT_EQ(f.read("zizeriza.out"), "");
+    } else {
+      EXPECT_EQ(out.str(), c.console);
+      EXPECT_EQ(f.read("zizeriza.out"), kOldResult) << c.what;
+    }
+    EXPECT_EQ(err.str(), "");
+  }
+}
+
+// An output that is the file an input is read from (however named: a link
+// too), or the file standard output or error already writes, is refused
+// before it is emptied.
+TEST(CommandLineFiles, OutputThatIsAnInputOrTheConsoleIsRefused) {
+  Folder f;
+  write_file(f.path + "/run.in", kScript);
+  fs::create_symlink("run.in", f.path + "/link.out");
+  const auto run_in = [&](const std::vector<std::string>& args, Environment env, std::string& err_text) {
+    std::istringstream in;
+    std::ostringstream out, err;
+    const int status = run_fluidcalc(args, in, out, err, common::WorkDir(f.path), env);
+    EXPECT_EQ(out.str(), "");
+    err_text = err.str();
+    return status;
+  };
+  std::string err;
+  for (const char* o : {"run.in", "link.out"}) {
+    EXPECT_EQ(run_in({"--answers", "run.in", "-o", o}, Environment{}, err), 1);
+    EXPECT_EQ(err, "fluidcalc: cannot write " + std::string(o) + ": it is the file of --answers\n");
+    EXPECT_EQ(f.read("run.in"), kScript);
+  }
+  // A result file passed for the answers by mistake.
+  write_file(f.path + "/zizeriza.out", kOldResult);
+  EXPECT_EQ(run_in({"--answers", "zizeriza.out"}, Environment{}, err), 1);
+  EXPECT_EQ(err, "fluidcalc: cannot write zizeriza.out: it is the file of --answers\n");
+  EXPECT_EQ(f.read("zizeriza.out"), kOldResult);
+
+  // -o naming the file standard output (or error) writes: two writers.
+  Fd console(::open((f.path + "/console.txt").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0666));
+  Environment env;
+  env.out_fd = console.fd;
+  env.err_fd = console.fd;
+  const std::vector<std::string> grid = {"--code", "0", "--x", "0.3", "--p", "1000:2000:500", "--t", "600:800:100"};
+  std::vector<std::string> args = grid;
+  args.insert(args.end(), {"-o", "console.txt"});
+  EXPECT_EQ(run_in(args, env, err), 1);
+  EXPECT_EQ(err, "fluidcalc: cannot write console.txt: it is standard output\n");
+  env.out_fd = -1;
+  EXPECT_EQ(run_in(args, env, err), 1);
+  EXPECT_EQ(err, "fluidcalc: cannot write console.txt: it is standard error\n");
+  EXPECT_EQ(f.read("console.txt"), "");
+  // A terminal or the null device may be both.
+  Fd null(::open("/dev/null", O_WRONLY));
+  env.out_fd = null.fd;
+  args = grid;
+  args.insert(args.end(), {"-o", "/dev/null", "--format", "csv", "--quiet"});
+  EXPECT_EQ(run_in(args, env, err), 0);
+  EXPECT_EQ(err, "");
+
+  // The dialogue: its standard input or output as zizeriza.out, said in its
+  // own way.
+  for (const bool as_input : {true, false}) {
+    write_file(f.path + "/zizeriza.out", kOldResult);
+    Fd same(::open((f.path + "/zizeriza.out").c_str(), as_input ? O_RDONLY : (O_WRONLY | O_APPEND)));
+    Environment d;
+    (as_input ? d.in_fd : d.out_fd) = same.fd;
+    std::istringstream in(kScript);
+    std::ostringstream out, errs;
+    EXPECT_EQ(run_fluidcalc(std::vector<std::string>{}, in, out, errs, common::WorkDir(f.path), d), 1);
+    EXPECT_EQ(out.str(), std::string(" cannot write zizeriza.out: it is standard ") + (as_input ? "input" : "output") + "\n");
+    EXPECT_EQ(f.read("zizeriza.out"), kOldResult);
+  }
+}
+
+// A file of the command line that cannot be written is said on standard
+// error, with the path as given and the reason; nothing goes to standard
+// output.
+TEST(CommandLineFiles, FileErrorsNameThePathAndTheReason) {
+  const std::vector<std::string> grid = {"--code", "0", "--x", "0.3", "--p", "1000:2000:500", "--t", "600:800:100"};
+  struct Case {
+    std::vector<std::string> tail;
+    std::string line;
+  } cases[] = {
+      {{"-o", "adir/missing/x.json", "--format", "json"}, "fluidcalc: cannot write adir/missing/x.json: No such file or directory"},
+      {{"-o", "adir/"}, "fluidcalc: cannot write adir/: Is a directory"},
+      {{"-o", "adir"}, "fluidcalc: cannot write adir: Is a directory"},
+      {{"-o", "/dev/full", "--format", "csv"}, "fluidcalc: cannot write /dev/full: No space left on device"},
+  };
+  for (const Case& c : cases) {
+    Folder f;
+    fs::create_directory(f.path + "/adir");
+    std::vector<std::string> args = grid;
+    args.insert(args.end(), c.tail.begin(), c.tail.end());
+    std::istringstream in;
+    std::ostringstream out, err;
+    EXPECT_EQ(run_fluidcalc(args, in, out, err, common::WorkDir(f.path), Environment{}), 1) << c.line;
+    EXPECT_EQ(err.str(), c.line + "\n");
+    EXPECT_EQ(out.str(), "") << c.line;
+  }
+  // CSV on a standard output that is full: said, not only status 1.
+  Folder f;
+  Fd full(::open("/dev/full", O_WRONLY));
+  common::FdWriteBuf buf(full.fd);
+  std::ostream out(&buf);
+  std::istringstream in;
+  std::ostringstream err;
+  std::vector<std::string> args = grid;
+  args.insert(args.end(), {"--format", "csv"});
+  EXPECT_EQ(run_fluidcalc(args, in, out, err, common::WorkDir(f.path), Environment{}), 1);
+  EXPECT_EQ(err.str(), "fluidcalc: cannot write standard output: No space left on device\n");
 }
 
 TEST(CommandLine, HelpAndModelList) {

@@ -1,16 +1,19 @@
 #include "fluidcalc/fluidcalc.hpp"
 
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <istream>
 #include <memory>
 #include <ostream>
-#include <atomic>
-#include <thread>
-#include <vector>
 #include <sstream>
+#include <streambuf>
 #include <string>
+#include <system_error>
+#include <thread>
+#include <tuple>
+#include <vector>
 
 #include "common/format.hpp"
 #include "common/process.hpp"
@@ -60,6 +63,14 @@ std::string_view axis_notice(fluidsuite::AxisCount::Fault f) {
   return {};
 }
 
+// A count of the interrupted notice as a free-form integer writes it, right
+// in 12 columns, but with all its digits where they do not fit.
+std::string count_text(long long n) {
+  std::string s = std::to_string(n);
+  if (s.size() < 12) s.insert(0, 12 - s.size(), ' ');
+  return s;
+}
+
 RunInfo info_of(const Run& run) {
   return {run.answers.eos_code, run.answers.settings, run.grid, run.x, run.isochore};
 }
@@ -73,6 +84,7 @@ struct Sinks {
   common::Output& notices;    // each node's notices
   common::Output& console;    // the interrupted notice
   bool classic;               // fluidcalc's own layout: a model's stop ends the run
+  common::Output* fallback = nullptr;  // the interrupted notice when the console took none
 };
 
 // Runs the grid and writes it; returns the exit status.
@@ -142,14 +154,22 @@ int execute(const Run& run, Sinks& out, int jobs, Progress* progress,
   if (progress) progress->erase();
   if (stopped) throw common::FatalStop{};
   out.writer.end();
-  if (console_lost) return 1;
+  // A signal stops the run as asked, even where the console gave up waiting
+  // for its reader meanwhile.
   if (signal != 0) {
     out.data.flush_or_stop();
     if (out.rows) out.rows->flush();
-    common::freeform(out.console, {"interrupted: ", static_cast<long long>(rows), " of ",
-                                   static_cast<long long>(g.nodes()), " rows written to " + out.data_name});
+    std::string notice;
+    common::freeform(notice, {"interrupted: ", count_text(rows), " of ", count_text(g.nodes()),
+                              " rows written to " + out.data_name});
+    out.console.write(notice);
+    if (!out.console.flush() && out.fallback && out.fallback != &out.console) {
+      out.fallback->write(notice);
+      out.fallback->flush();
+    }
     return common::interrupted_status(signal);
   }
+  if (console_lost) return 1;
   return 0;
 }
 
@@ -184,11 +204,20 @@ int execute_isochore(const Run& run, const IsochoreRun& iso, Sinks& out, int job
     work(fluid);
   } else {
     std::vector<std::thread> pool;
-    for (int w = 0; w < workers; ++w)
-      pool.emplace_back([&] {
-        fluidsuite::Fluid fluid(setup);
-        work(fluid);
-      });
+    // A thread that cannot be made: the points go to those there are, or to
+    // this one.
+    try {
+      for (int w = 0; w < workers; ++w)
+        pool.emplace_back([&] {
+          fluidsuite::Fluid fluid(setup);
+          work(fluid);
+        });
+    } catch (const std::system_error&) {
+    }
+    if (pool.empty()) {
+      fluidsuite::Fluid fluid(setup);
+      work(fluid);
+    }
     for (std::thread& th : pool) th.join();
   }
   const int signal = common::interrupted();
@@ -212,13 +241,42 @@ int execute_isochore(const Run& run, const IsochoreRun& iso, Sinks& out, int job
   return 0;
 }
 
-// The last line of a text, with its line break.
-std::string last_line(const std::string& text) {
-  if (text.empty()) return text;
-  const std::size_t end = text.back() == '\n' ? text.size() - 1 : text.size();
-  const std::size_t start = text.rfind('\n', end == 0 ? 0 : end - 1);
-  return text.substr(start == std::string::npos ? 0 : start + 1);
-}
+
+// The console of a script of answers: the prompts are not shown, and only
+// the last line is kept, for the message that ends the answers.
+class LastLine : public std::streambuf {
+ public:
+  // The last line written, with its line break, or the line begun after it.
+  std::string text() const { return open_.empty() ? done_ : open_; }
+
+ protected:
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    const std::string_view t(s, static_cast<std::size_t>(n));
+    const std::size_t nl = t.rfind('\n');
+    if (nl == std::string_view::npos) {
+      open_.append(t);
+    } else {
+      const std::size_t prev = nl == 0 ? std::string_view::npos : t.rfind('\n', nl - 1);
+      if (prev == std::string_view::npos) {
+        done_ = open_;
+        done_.append(t.substr(0, nl + 1));
+      } else {
+        done_.assign(t.substr(prev + 1, nl - prev));
+      }
+      open_.assign(t.substr(nl + 1));
+    }
+    return n;
+  }
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    const char ch = traits_type::to_char_type(c);
+    xsputn(&ch, 1);
+    return c;
+  }
+
+ private:
+  std::string done_, open_;
+};
 
 void list_models(std::ostream& out) {
   for (const fluidsuite::ModelInfo& m : fluidsuite::models()) {
@@ -260,11 +318,22 @@ std::string in_folder(const common::WorkDir& dir, const std::string& path) {
   return !path.empty() && path[0] == '/' ? path : dir.path(path);
 }
 
-// The folder and the name of a file's path.
-std::pair<std::string, std::string> split_path(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return {".", path};
-  return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+// The message of an axis of the command line without nodes, or none.
+std::string axis_refusal(std::string_view flag, fluidsuite::AxisCount::Fault fault, const AxisRange& a) {
+  using Fault = fluidsuite::AxisCount::Fault;
+  const std::string f(flag);
+  const bool p = flag == "--p";
+  switch (fault) {
+    case Fault::no_nodes: return "fluidcalc: " + f + " has no nodes: the step must be positive and MAX not below MIN";
+    case Fault::not_positive: {
+      std::string m = "fluidcalc: " + f + " has no nodes: " + (p ? "pressures" : "temperatures") + " must be above 0";
+      if (a.min > 0) m += " (the first, (MIN - STEP) + STEP, is 0: MIN is lost below a STEP that large)";
+      return m;
+    }
+    case Fault::too_many: return "fluidcalc: " + f + " has too many nodes: at most 2147483647";
+    case Fault::none: break;
+  }
+  return {};
 }
 
 }  // namespace
@@ -300,6 +369,8 @@ void grid_notices(common::Output& console, const fluidsuite::Grid& g) {
   const std::string_view t = axis_notice(g.t_fault), p = axis_notice(g.p_fault);
   if (!t.empty()) common::freeform(console, {t});
   if (!p.empty() && p != t) common::freeform(console, {p});
+  if (g.too_many_nodes)
+    common::freeform(console, {"grid has too many nodes: at most " + std::to_string(fluidsuite::kMaxGridNodes) + " in all"});
 }
 
 bool prepare_run(Console& io, common::Output& file, Run& run) {
@@ -349,14 +420,7 @@ int run_fluidcalc(std::span<const std::string> args, std::istream& in, std::ostr
   }
 
   Run run;
-  std::unique_ptr<std::istream> answers;
-  if (o.mode == Options::Mode::Answers) {
-    answers = std::make_unique<std::ifstream>(in_folder(dir, o.answers), std::ios::binary);
-    if (!*answers) {
-      err << "fluidcalc: --answers cannot open " << o.answers << '\n' << usage_line() << '\n';
-      return 2;
-    }
-  } else if (o.mode == Options::Mode::Flags) {
+  if (o.mode == Options::Mode::Flags) {
     try {
       const fluidsuite::Setup setup(*o.code, o.choices);
       const fluidsuite::ModelInfo& info = fluidsuite::model(setup.code());
@@ -374,14 +438,16 @@ int run_fluidcalc(std::span<const std::string> args, std::istream& in, std::ostr
       // An isochore has one node of pressure: the one found at each temperature.
       const AxisRange p = o.p.value_or(AxisRange{1, 1, 1});
       run.grid = fluidsuite::make_grid(p.min, p.max, p.step, t.min, t.max, t.step);
-      for (const auto& [flag, fault] : {std::pair{"--p", run.grid.p_fault}, std::pair{"--t", run.grid.t_fault}}) {
-        using Fault = fluidsuite::AxisCount::Fault;
-        if (fault == Fault::no_nodes)
-          throw UsageError{std::string("fluidcalc: ") + flag + " has no nodes: the step must be positive and MAX not below MIN"};
-        if (fault == Fault::not_positive)
-          throw UsageError{std::string("fluidcalc: ") + flag + " has no nodes: " + (flag[2] == 'p' ? "pressures" : "temperatures") + " must be above 0"};
-        if (fault == Fault::too_many)
-          throw UsageError{std::string("fluidcalc: ") + flag + " has too many nodes: at most 2147483647"};
+      for (const auto& [flag, fault, range] :
+           {std::tuple{"--p", run.grid.p_fault, p}, std::tuple{"--t", run.grid.t_fault, t}}) {
+        if (fault != fluidsuite::AxisCount::Fault::none) throw UsageError{axis_refusal(flag, fault, range)};
+      }
+      if (run.grid.too_many_nodes) {
+        const fluidsuite::AxisCount np = fluidsuite::axis_count(p.min, p.max, p.step);
+        const fluidsuite::AxisCount nt = fluidsuite::axis_count(t.min, t.max, t.step);
+        throw UsageError{"fluidcalc: --p and --t have too many nodes: " + std::to_string(np.count) + " x " +
+                         std::to_string(nt.count) + ", at most " + std::to_string(fluidsuite::kMaxGridNodes) +
+                         " in one run"};
       }
       if (!o.x && !info.composition.empty())
         throw UsageError{"fluidcalc: --x is needed: EoS code " + std::to_string(setup.code()) + " takes " +
@@ -404,10 +470,40 @@ int run_fluidcalc(std::span<const std::string> args, std::istream& in, std::ostr
   const bool data_on_stdout = o.format != Format::Zizeriza && !o.output;
   common::Output console(out);
   common::Output errors(err);
-  std::ostringstream hidden;
+  // How failed files are told: the dialogue's classic record on the console;
+  // with arguments, a line of its own on standard error with the path as
+  // given and the reason.
+  const common::Voice voice = dialogue ? common::Voice{&console, {}} : common::Voice{&errors, "fluidcalc"};
+  if (!dialogue) console.set_voice(voice);
+
+  // The input is known to be one before any output is opened or emptied.
+  common::InputFile answers;
+  std::vector<common::NotSameAs> inputs;
+  if (o.mode == Options::Mode::Answers) {
+    answers = common::open_input(in_folder(dir, o.answers));
+    if (!answers.in) {
+      err << "fluidcalc: cannot read " << o.answers << ": " << answers.error << '\n';
+      return 1;
+    }
+    inputs.push_back({answers.fd(), "the file of --answers"});
+  } else if (dialogue && env.in_fd >= 0) {
+    const std::string why = common::unreadable(env.in_fd);
+    if (!why.empty()) {
+      common::freeform(console, {"input error: cannot read standard input: " + why});
+      console.flush();
+      return 1;
+    }
+    inputs.push_back({env.in_fd, "standard input"});
+  }
+  inputs.push_back({env.out_fd, "standard output"});
+  inputs.push_back({env.err_fd, "standard error"});
+
+  LastLine last;
+  std::ostream hidden(&last);
   common::Output hidden_console(hidden);
-  common::OutputFile file;
-  common::LineInput lines(answers ? *answers : in);
+  std::vector<common::OutputFile> files;
+  common::Output* file = nullptr;
+  common::LineInput lines(answers.in ? *answers.in : in, common::kLineLimit);
   common::FreeFormReader reader(lines);
   Console io{reader, dialogue ? console : hidden_console};
   std::unique_ptr<Progress> progress;
@@ -416,12 +512,15 @@ int run_fluidcalc(std::span<const std::string> args, std::istream& in, std::ostr
   try {
     common::Output* data = &console;
     std::string data_name = "standard output";
-    if (!data_on_stdout) {
-      const std::string path = o.output.value_or(std::string(kResultFile));
-      const auto [folder, name] = o.output ? split_path(in_folder(dir, path)) : std::pair{std::string(), path};
-      file = common::create_output(o.output ? common::WorkDir(folder) : dir, name, console);
-      data = file.out.get();
-      data_name = o.output ? path : std::string(kResultFile);
+    if (data_on_stdout) {
+      console.set_name(data_name);
+    } else {
+      const std::string name = o.output.value_or(std::string(kResultFile));
+      const common::OutputSpec spec{o.output ? in_folder(dir, name) : dir.path(name), name};
+      files = common::create_outputs(std::span(&spec, 1), voice, inputs);
+      file = files.front().out.get();
+      data = file;
+      data_name = name;
     }
     bool go = true;
     if (o.mode != Options::Mode::Flags) {
@@ -429,7 +528,10 @@ int run_fluidcalc(std::span<const std::string> args, std::istream& in, std::ostr
         go = ask_run(io, run);
       } catch (const common::FatalStop&) {
         // Without the prompts on show, the message that ended the answers.
-        if (!dialogue) console.write(last_line(hidden.str()));
+        if (!dialogue) {
+          hidden_console.flush();
+          console.write(last.text());
+        }
         throw;
       }
     }
@@ -444,22 +546,31 @@ int run_fluidcalc(std::span<const std::string> args, std::istream& in, std::ostr
         progress = std::make_unique<Progress>(err, env.stderr_terminal, run.grid.nodes());
         common::Output* rows = o.quiet || data_on_stdout ? nullptr : &console;
         Sinks sinks{*writer, *data, data_name, rows, notices, data_on_stdout ? errors : console,
-                    o.format == Format::Zizeriza};
+                    o.format == Format::Zizeriza, &errors};
         status = run.isochore ? execute_isochore(run, *run.isochore, sinks, jobs)
                               : execute(run, sinks, jobs, progress.get(), env.threads_from);
       } else {
         writer->end();
       }
     }
-    if (file.out) file.out->flush_or_stop();  // reports a file that lost output
+    if (file) file->flush_or_stop();  // reports a file that lost output
+    if (data_on_stdout) console.flush_or_stop();
   } catch (const common::FatalStop& stop) {
     // Keep the rows written so far; say so when even they were lost.
     status = stop.status;
-    common::flush_after_stop({file.out.get()});
+    common::flush_after_stop({file});
   }
   progress.reset();
-  // A console that refused its output (a full disk, a closed pipe) lost part of the run.
-  if (!console.flush() && status == 0) status = 1;
+  // A console that refused its output (a full disk, a closed pipe) lost part
+  // of the run; it is said on standard error, but for a pipe whose reader
+  // left on purpose (fluidcalc | head) and a write given up after a signal.
+  if (!console.flush()) {
+    if (status == 0) status = 1;
+    const int e = console.error();
+    if (!console.reported() && e != EPIPE && e != EINTR) {
+      errors.write("fluidcalc: cannot write standard output" + (e ? ": " + common::reason_of(e) : std::string()) + "\n");
+    }
+  }
   if (!errors.flush() && status == 0) status = 1;
   return status;
 }

@@ -25,6 +25,11 @@ struct Environment {
   // Model cost a node from which a grid uses threads (tests set 0 to have
   // threads whatever the model).
   std::chrono::nanoseconds threads_from = fluidsuite::kThreadsFrom;
+  // The descriptors behind the streams in, out and err (-1 for none: string
+  // streams in tests). Standard input is checked before any output is opened
+  // (a folder or a device is no input), and no output file may be one of
+  // them.
+  int in_fd = -1, out_fd = -1, err_fd = -1;
 };
 
 // Runs the program with the arguments after its name; returns the exit

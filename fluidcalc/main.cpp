@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,5 +21,13 @@ int main(int argc, char** argv) {
   if (const char* jobs = std::getenv("FLUIDCALC_JOBS")) env.jobs = jobs;
   env.cores = fluidcalc::available_cores();
   env.stderr_terminal = isatty(2) == 1;
-  return fluidcalc::run_fluidcalc(args, std::cin, std::cout, std::cerr, common::WorkDir("."), env);
+  env.in_fd = 0;
+  env.out_fd = 1;
+  env.err_fd = 2;
+  // The console and standard error written straight to their descriptors: a
+  // write blocked by a stalled reader gives way to SIGINT and SIGTERM, and a
+  // refused one keeps its reason.
+  common::FdWriteBuf out_buf(1), err_buf(2);
+  std::ostream out(&out_buf), err(&err_buf);
+  return fluidcalc::run_fluidcalc(args, std::cin, out, err, common::WorkDir("."), env);
 }
