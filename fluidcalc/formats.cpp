@@ -52,15 +52,6 @@ void put_json_string(std::string& out, std::string_view s) {
   out += '"';
 }
 
-// The node's notices in one text, as the console shows them, without the
-// last line break: the content of the CSV notices field.
-std::string notice_text(const Result& r) {
-  std::string t;
-  for (const fluidsuite::Notice& n : r.notices) t += n.text;
-  if (!t.empty() && t.back() == '\n') t.pop_back();
-  return t;
-}
-
 // Text made from a row's notices, kept while the rows raise the same ones
 // (a grid mostly repeats the range notice of the node before).
 class NoticeCache {
@@ -205,16 +196,7 @@ class CsvWriter final : public RowWriter {
     out_.mark();
   }
   void row(const fluidsuite::Node& n, const Result& r, std::string_view) override {
-    const std::string& notes = notices_.text(r, [&](std::string& field) {
-      const std::string text = notice_text(r);
-      if (text.empty()) return;
-      field += '"';
-      for (const char c : text) {
-        if (c == '"') field += '"';
-        field += c;
-      }
-      field += '"';
-    });
+    const std::string& notes = notices_.text(r, [&](std::string& field) { put_csv_notices(field, r); });
     const std::string_view status = fluidsuite::status_name(r.status);
     char* o = line_.reserve(0, kRowNumbers * (NumberCache::kMaxText + 1) + status.size() + notes.size() + 8);
     std::size_t k = 0;
@@ -345,6 +327,22 @@ class JsonWriter final : public RowWriter {
 };
 
 }  // namespace
+
+void put_csv_notices(std::string& out, const Result& r) {
+  if (r.notices.empty()) return;
+  std::string list = "[";
+  for (std::size_t i = 0; i < r.notices.size(); ++i) {
+    if (i) list += ", ";
+    put_json_string(list, r.notices[i].text);
+  }
+  list += ']';
+  out += '"';
+  for (const char c : list) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+}
 
 const std::vector<std::string>& result_columns() {
   static const std::vector<std::string> cols = [] {

@@ -46,6 +46,14 @@ class RowWriter {
 
 enum class Format { Zizeriza, Csv, Json };
 
+// The notices field of a node's CSV row, appended to out: nothing for a node
+// without notices; else a JSON array of the notices' texts in order, each
+// exactly the "text" of the JSON file's notice (["**warning kol175** ...\n",
+// "outside the recommended range ..."]), then quoted as CSV quotes a field
+// (its double quotes doubled). A reader splits it with any JSON parser; the
+// texts may hold line breaks and commas of their own.
+void put_csv_notices(std::string& out, const fluidsuite::Result& r);
+
 // A writer of `format` into out; each complete record is marked on it.
 std::unique_ptr<RowWriter> make_writer(Format format, common::Output& out, const RunInfo& run);
 

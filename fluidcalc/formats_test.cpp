@@ -154,7 +154,8 @@ std::vector<double> values_of(const fluidsuite::Node& n, double x, const fluidsu
 // values_of, the statuses, the notices, and the JSON document.
 struct Rows {
   std::vector<std::vector<double>> got;
-  std::vector<std::string> status, notices;
+  std::vector<std::string> status;
+  std::vector<std::vector<std::string>> notices;  // each node's notice texts
   Json doc;
 };
 Rows read_rows(const std::string& format, const std::string& text) {
@@ -171,7 +172,15 @@ Rows read_rows(const std::string& format, const std::string& text) {
       }
       got.push_back(v);
       status.push_back(rows[k][3]);
-      notices.push_back(rows[k].back());
+      // The notices field: empty, or a JSON array of the texts.
+      std::vector<std::string> texts;
+      if (!rows[k].back().empty()) {
+        JsonReader field{rows[k].back()};
+        const Json list = field.value();
+        for (const Json& t : list.list()) texts.push_back(t.str());
+        EXPECT_EQ(field.i, rows[k].back().size());
+      }
+      notices.push_back(texts);
     }
   } else {
     JsonReader reader{text};
@@ -182,24 +191,24 @@ Rows read_rows(const std::string& format, const std::string& text) {
         if (col != "status" && col != "notices") v.push_back(row[col].number());
       got.push_back(v);
       status.push_back(row["status"].str());
-      std::string t;
-      for (const Json& n : row["notices"].list()) t += n["text"].str();
-      if (!t.empty() && t.back() == '\n') t.pop_back();
-      notices.push_back(t);
+      std::vector<std::string> texts;
+      for (const Json& n : row["notices"].list()) texts.push_back(n["text"].str());
+      notices.push_back(texts);
     }
   }
   return r;
 }
 
-std::string notices_of(const fluidsuite::Result& r) {
-  std::string t;
-  for (const fluidsuite::Notice& n : r.notices) t += n.text;
-  if (!t.empty() && t.back() == '\n') t.pop_back();
+std::vector<std::string> notices_of(const fluidsuite::Result& r) {
+  std::vector<std::string> t;
+  for (const fluidsuite::Notice& n : r.notices) t.push_back(n.text);
   return t;
 }
 
 // CSV and JSON read back give the library's results bit for bit, statuses and
-// notices too, for codes with warnings, failed nodes and a stop among them.
+// notices too (each notice of a node apart, the CSV field parsed back as the
+// list JSON holds), for codes with warnings, failed nodes and a stop among
+// them.
 TEST(ResultFiles, CsvAndJsonReadBackAsTheLibrarysResults) {
   struct Case {
     std::vector<std::string> args;

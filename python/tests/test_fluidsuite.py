@@ -70,8 +70,10 @@ def test_values_are_the_librarys_bit_for_bit(code, setup, x, fluidcalc, tmp_path
             continue
         assert same(got[column], want[column]), column
     assert list(got["status"].astype(str)) == list(want["status"])
-    joined = ["\n".join(n) for n in got["notices"]]
-    assert all(("".join(w.split()) == "".join(g.split())) for w, g in zip(want["notices"], joined))
+    # The CSV field: a JSON array of a node's notices, or nothing.
+    for w, g in zip(want["notices"], got["notices"]):
+        texts = json.loads(w) if w else []
+        assert ["".join(t.split()) for t in texts] == ["".join(t.split()) for t in g]
 
 
 def test_frame_shape_broadcasting_and_warnings():
