@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -42,6 +43,13 @@ struct FcRun {
   int status = -1;
   std::string console;
 };
+
+std::string file_in(const std::string& dir) {
+  std::ifstream f(dir + "/zizeriza.out", std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
 
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> v;
@@ -139,6 +147,12 @@ TEST(RunFluidcalc, GridWithoutNodes) {
       {"1000 2000 500 0.5\n0 1e10 1\n", 0, 3, 1, 500, 0, 1000, positive},
       {"-1000 1000 500 0.5\n600 1000 100\n", 5, 0, 100, 500, 600, -1000, positive},
       {"0 1000 500 0.5\n-100 100 100\n", 0, 0, 100, 500, -100, 0, positive},
+      // So do minima whose first node forms at 0: (1e-300 - 1) + 1 is 0.
+      {"1e-300 100 1 0.5\n600 1000 100\n", 5, 0, 100, 1, 600, 1e-300, positive},
+      {"1000 2000 500 0.5\n4e-14 1e6 1000\n", 0, 3, 1000, 500, 4e-14, 1000, positive},
+      // Each axis within its limit, more than 10^12 nodes in all: none.
+      {"1 2147483647 1 0.5\n1 2147483647 1\n", 0, 0, 1, 1, 1, 1,
+       " grid has too many nodes: at most 1000000000000 in all\n"},
       // One notice per axis, the temperature axis's first.
       {"1000 2000 -5 0.5\n-100 100 100\n", 0, 0, 100, -5, -100, 1000,
        " grid has no nodes: pressures and temperatures must be above 0\n"
@@ -219,6 +233,46 @@ TEST(RunFluidcalc, FullDiskStopsTheGridEarly) {
   EXPECT_TRUE(ends_with(text, " cannot write zizeriza.out\n"));
   const auto rows = std::count(text.begin(), text.end(), '\n');
   EXPECT_LT(rows, 2000);  // a buffer's worth of rows, not the whole grid
+  fs::remove_all(dir);
+}
+
+// Raises SIGINT once the text written to it holds `after`: an interrupt that
+// comes while the grid runs.
+class InterruptAfter : public std::stringbuf {
+ public:
+  explicit InterruptAfter(std::string after) : after_(std::move(after)) {}
+
+ protected:
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    const std::streamsize done = std::stringbuf::xsputn(s, n);
+    if (!raised_ && str().find(after_) != std::string::npos) {
+      raised_ = true;
+      std::raise(SIGINT);
+    }
+    return done;
+  }
+
+ private:
+  std::string after_;
+  bool raised_ = false;
+};
+
+// The interrupted notice gives its counts in full, also from 10^12 rows on,
+// where a free-form integer would be asterisks.
+TEST(RunFluidcalc, InterruptedNoticeCountsInFull) {
+  char tmpl[] = "/tmp/fluidcalc_test_XXXXXX";
+  const std::string dir = mkdtemp(tmpl);
+  std::istringstream in("0\n1000 800 0.5\n1 1e6 1 0.5\n1 1e6 1\n");  // 10^12 nodes
+  InterruptAfter buf(" enter tmin, tmax, dt\n ");  // the first rows
+  std::ostream out(&buf);
+  EXPECT_EQ(run_fluidcalc(in, out, common::WorkDir(dir)), 130);
+  const std::string text = buf.str();
+  const std::size_t at = text.rfind(" interrupted: ");
+  ASSERT_NE(at, std::string::npos) << text.substr(text.size() - 500);
+  EXPECT_TRUE(ends_with(text, " of 1000000000000 rows written to zizeriza.out\n")) << text.substr(at);
+  const std::size_t rows = std::stoul(text.substr(at + 14));
+  EXPECT_GT(rows, 0u);
+  EXPECT_EQ(lines_of(file_in(dir)).size(), rows + 4);
   fs::remove_all(dir);
 }
 
