@@ -250,6 +250,47 @@ Notice rescue_summary(int code, const std::vector<Notice>& notices) {
   return sum;
 }
 
+// How far a model's mole fractions may miss 0..1 and a sum of 1: the
+// tolerance its own iteration converges to (relative, on y(H2O)). The
+// graphite-buffered models stop at 0.001, the X(O) models' outer loops at
+// 0.0001, the H-O(-S) models and the X(S), X(C) models at 1e-6; the H2-H2O
+// models form their fractions from X(H2) directly.
+double composition_tolerance(int code) {
+  switch (code) {
+    case 7: case 8: return 1e-3;
+    case 10: case 11: case 12: return 1e-4;
+    default: return 1e-6;
+  }
+}
+
+// What makes an answer of a model no composition of a fluid, or "" for
+// none: a mole fraction outside 0..1, fractions that do not sum to 1, each to
+// the model's own tolerance, or an ln f(O2) that is not finite, where the
+// model gives them (but for pure H2 of the H2-H2O models, whose f(O2) is 0). A model's iteration can end on such a point without a
+// warning of its own (code 12 far above its range: y(H2S) of 244, or every
+// fraction 0; codes 7 and 8 near 6000 K: pure CO2 at an infinite f(O2)).
+std::string composition_fault(const Result& r, const fc::ModelSpec& m) {
+  const bool fractions = m.kind == fc::Kind::Speciation || m.kind == fc::Kind::H2H2O;
+  if (fractions) {
+    const double tol = composition_tolerance(m.code);
+    double sum = 0;
+    for (int i = 0; i < kSpeciesCount; ++i) {
+      const double y = r.y[i];
+      if (!(y >= -tol && y <= 1 + tol))
+        return "the model's answer is no composition: y(" + std::string(species_name(static_cast<Species>(i))) +
+               ") = " + common::shortest(y) + ", outside 0 to 1";
+      sum += y;
+    }
+    if (!(std::fabs(sum - 1) <= tol))
+      return "the model's answer is no composition: its mole fractions sum to " + common::shortest(sum) +
+             ", not 1 (to " + common::shortest(tol) + ")";
+  }
+  const bool pure_h2 = m.kind == fc::Kind::H2H2O && r.y[H2O] == 0;
+  if (m.lnfo2 && (std::isnan(r.ln_fo2) || (std::isinf(r.ln_fo2) && !pure_h2)))
+    return "the model's ln f(O2) is " + common::shortest(r.ln_fo2) + ": no answer at these conditions";
+  return {};
+}
+
 std::string lowt_water_notice() {
   char buf[160];
   std::snprintf(buf, sizeof buf,
@@ -384,6 +425,10 @@ void Fluid::evaluate(double p_bar, double t_kelvin, double x, Result& r) {
     // Not the speciation asked for, but the pure CO2 the model put in its
     // place: its values stay, under a status of their own.
     r.status = Status::pure_co2_assumed;
+  } else if (std::string fault = composition_fault(r, m); !fault.empty()) {
+    // The iteration ended on a point that is no answer.
+    r.status = Status::not_converged;
+    library_notice(r, std::move(fault));
   }
   if (r.status != Status::ok && r.status != Status::pure_co2_assumed) {
     clear_values(r);

@@ -34,6 +34,74 @@ bool has_text_any(const Result& r, std::string_view text) {
   return false;
 }
 
+// An "ok" answer of a speciation model is a composition: over random points
+// from 0.1 bar to 100 kbar and 250 to 6000 K (far outside most ranges), every
+// mole fraction within 0..1 and their sum 1 to the model's own tolerance, and
+// ln f(O2) finite (pure H2 of the H2-H2O models, f(O2) = 0, aside). Anything
+// else has a status other than ok and says why in a notice. Codes 7, 8 and 12
+// gave "ok" with ln f(O2) infinite, every fraction 0 or y(H2S) = 244.
+TEST(Fluid, OkSpeciationAnswersAreCompositions) {
+  struct Case {
+    int code;
+    Choices choices;
+    int points;
+    double tol;
+  };
+  const Case cases[] = {
+      {7, {}, 3000, 1e-3},
+      {7, with([](Choices& c) { c.buffer = 1; c.dependent = true; }), 1000, 1e-3},
+      {8, {}, 3000, 1e-3},
+      {8, with([](Choices& c) { c.buffer = 4; c.graphite_activity = 0.3; }), 1000, 1e-3},
+      {9, {}, 1000, 0},
+      {10, {}, 2000, 1e-4},
+      {11, with([](Choices& c) { c.dependent = true; }), 2000, 1e-4},
+      {12, {}, 120, 1e-4},
+      {12, with([](Choices& c) { c.sulphur_buffer = 3; c.log_fs2 = -2; }), 60, 1e-4},
+      {13, {}, 2000, 1e-6},
+      {15, {}, 2000, 1e-6},
+      {16, {}, 2000, 1e-6},
+      {17, {}, 2000, 1e-6},
+      {17, with([](Choices& c) { c.sulphur_buffer = 2; c.fe_s = 0.9; }), 1000, 1e-6},
+      {19, with([](Choices& c) { c.xs = 0.3; }), 25, 1e-6},
+      {20, with([](Choices& c) { c.xc = 0.05; }), 25, 1e-6},
+  };
+  for (const Case& c : cases) {
+    Fluid fluid{fluidsuite::Setup(c.code, c.choices)};
+    const bool fractions = c.code != 9;  // code 9's fits give ln f, not fractions
+    std::mt19937_64 rng(1000 + c.code);
+    std::uniform_real_distribution<double> u(0, 1);
+    int ok = 0, refused = 0;
+    for (int k = 0; k < c.points; ++k) {
+      const double p = std::exp(std::log(0.1) + u(rng) * std::log(1e6)), t = 250 + u(rng) * 5750, x = u(rng);
+      const Result r = fluid.evaluate(p, t, x);
+      SCOPED_TRACE("code " + std::to_string(c.code) + " at " + std::to_string(p) + " bar, " + std::to_string(t) +
+                   " K, x " + std::to_string(x));
+      if (!r.ok()) {
+        EXPECT_FALSE(r.notices.empty());
+        for (const Notice& n : r.notices) refused += n.text.find("no composition") != std::string::npos ||
+                                                    n.text.find("ln f(O2) is") != std::string::npos;
+        continue;
+      }
+      ++ok;
+      if (fractions) {
+        double sum = 0;
+        for (const double y : r.y) {
+          EXPECT_GE(y, -c.tol);
+          EXPECT_LE(y, 1 + c.tol);
+          sum += y;
+        }
+        EXPECT_NEAR(sum, 1, c.tol);
+      }
+      if (!(c.code == 13 || c.code == 15) || r.y[H2O] > 0) {
+        EXPECT_TRUE(std::isfinite(r.ln_fo2)) << r.ln_fo2;
+      }
+    }
+    EXPECT_GT(ok, 0) << c.code;
+    RecordProperty("code" + std::to_string(c.code), std::to_string(ok) + " ok of " + std::to_string(c.points) + ", " +
+                                                        std::to_string(refused) + " refused as no composition");
+  }
+}
+
 // The molecular equations of state: their ln f follow from their volume,
 // d ln f_i/dP = V_i/RT, so sum y_i d ln f_i/dP = V/RT for the fluid, with R
 // as each model holds it (83.14 in HSMRK, 83.1441 in MRK, 83.144126 here:
