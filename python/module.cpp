@@ -14,8 +14,10 @@
 #include <iterator>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -302,8 +304,15 @@ class PyFluid {
     {
       py::gil_scoped_release release;
       std::unique_lock turn = take_turn(in);
-      if (turn.owns_lock())
-        evaluate_points(fluid_, {v, size}, {v + n, size}, {v + 2 * n, size}, out, &notices, threads, control(in));
+      // A thread that cannot be started (a limit on threads or memory): those
+      // started stop after their block, and the call says why.
+      try {
+        if (turn.owns_lock())
+          evaluate_points(fluid_, {v, size}, {v + n, size}, {v + 2 * n, size}, out, &notices, threads, control(in));
+      } catch (const std::system_error& e) {
+        throw std::runtime_error("threads=" + std::to_string(threads) + ": a thread cannot be started (" +
+                                 e.code().message() + "); use fewer threads");
+      }
     }
     in.raise_pending();
     py::dict d;
@@ -380,6 +389,8 @@ py::dict grid(int code, const py::dict& choices, double pmin, double pmax, doubl
   const Grid g = make_grid(pmin, pmax, dp, tmin, tmax, dt);
   check_axis("p", "pressures", g.p_fault);
   check_axis("t", "temperatures", g.t_fault);
+  if (g.too_many_nodes)
+    throw py::value_error("grid has too many nodes: at most " + std::to_string(kMaxGridNodes) + " in all");
   if (!(x >= 0 && x <= 1))
     throw py::value_error("x takes a number from 0 to 1, the code's composition variable, not " +
                           std::string(py::repr(py::float_(x))));

@@ -394,54 +394,109 @@ def _cell(text):
     return float(text.replace("d", "e").replace("D", "e"))
 
 
+_FIELD = 13  # a row's fields: (20(G12.6,1X))
+
+
+def _near(got, want, step):
+    # Rows carry 6 significant digits.
+    return math.isfinite(got) and abs(got - want) <= 1e-5 * abs(want) + 1e-3 * abs(step) + 1e-9
+
+
 def read_result(path):
     """A zizeriza.out as a DataFrame of the shape grid() gives: the file's
     columns, the evaluation columns they fill (p_bar and t_kelvin from the
     header's grid, y_*, ln_fo2 and x_o from the rows; the others NaN, status
     and notices unknown) and the grid in attrs["grid"]. A stopped run gives
-    the rows it has; a torn last row is left out."""
-    with open(path, encoding="utf-8", errors="replace") as f:
-        lines = f.read().split("\n")
-    torn = bool(lines) and lines[-1] != ""
-    if lines and lines[-1] == "":
+    the rows it has; a torn last row (the file ends inside it) is left out, a
+    whole one without its line break is kept. A file whose header does not
+    describe its rows (a row count beyond the grid, a row where the grid puts
+    other p or T, a row of other fields) raises ValueError naming the line.
+    Nothing is sized by the header's counts: a file holds what it holds."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data.startswith(b"\xef\xbb\xbf"):  # a byte-order mark, as fluidcalc skips it
+        data = data[3:]
+    lines = data.decode("utf-8", errors="replace").split("\n")
+    ended = lines[-1] == ""  # the file ends with a line break
+    if ended:
         lines.pop()
-    n = int(lines[0])
-    dt, dp, tmin = (float(v) for v in lines[1].split())
-    pmin = float(lines[2])
-    nt, np_ = (int(v) for v in lines[3].split())
+    lines = [line[:-1] if line.endswith("\r") else line for line in lines]
+    where = [0]  # the line being read, from 1
+
+    def fail(line, what):
+        raise ValueError("%s, line %d: %s" % (path, line, what))
+
+    def record(count, what):
+        # A free-form record: its values from as many lines as it needs, the
+        # rest of its last line ignored.
+        values = []
+        while len(values) < count:
+            if where[0] >= len(lines):
+                raise ValueError("%s: the file ends inside its header, where %s is" % (path, what))
+            values += lines[where[0]].replace(",", " ").split()
+            where[0] += 1
+        return values[:count]
+
+    def integer(text, what):
+        try:
+            return int(text)
+        except ValueError:
+            fail(where[0], "%r is not a whole number (%s)" % (text, what))
+
+    def real(text, what):
+        try:
+            return _cell(text)
+        except ValueError:
+            fail(where[0], "%r is not a number (%s)" % (text, what))
+
+    n = integer(record(1, "the column count")[0], "the column count")
+    try:
+        names = _file_columns(n)
+    except ValueError:
+        fail(where[0], "a column count of %d; fluidcalc writes 3, 6, 7, 8, 11 or 12" % n)
+    dt, dp, tmin, pmin = (real(v, "dt, dp, tmin, pmin") for v in record(4, "dt, dp, tmin, pmin"))
+    nt, np_ = (integer(v, "nt, np") for v in record(2, "nt, np"))
+    if nt < 0 or np_ < 0:
+        fail(where[0], "negative node counts nt = %d, np = %d" % (nt, np_))
     width = 4 + n
     rows = []
-    for k, line in enumerate(lines[4:]):
+    ps, ts = [], []  # the grid's coordinates, accumulated as far as the rows reach
+    for k in range(where[0], len(lines)):
+        line = lines[k]
         fields = line.split()
-        last = k == len(lines) - 5
-        if len(fields) != width or (last and torn):
-            if last:
-                break
-            raise ValueError("%s, line %d: a row of %d fields, not %d" % (path, k + 5, len(fields), width))
-        rows.append([_cell(v) for v in fields])
-    values = np.array(rows, dtype=np.float64).reshape(len(rows), width)
+        if not fields:
+            continue
+        lineno = k + 1
+        last = k == len(lines) - 1
+        if last and not ended and len(line) + 1 < _FIELD * width:
+            break  # torn: the file ends inside this row
+        if len(fields) != width:
+            fail(lineno, "%d fields; a row of this file holds %d" % (len(fields), width))
+        count = len(rows)
+        if count >= nt * np_:
+            fail(lineno, "more rows than the header's grid of %d temperatures x %d pressures" % (nt, np_))
+        it, ip = divmod(count, np_)
+        while len(ps) <= ip:
+            ps.append((ps[-1] if ps else pmin - dp) + dp)
+        while len(ts) <= it:
+            ts.append((ts[-1] if ts else tmin - dt) + dt)
+        try:
+            row = [_cell(v) for v in fields]
+        except ValueError as e:
+            fail(lineno, str(e))
+        if not (_near(row[0], ps[ip], dp) and _near(row[1], ts[it] - _T0, dt)):
+            fail(lineno, "p = %s bar, T = %s C, but the header puts row %d at p = %.6g bar, T = %.6g C: the header "
+                 "does not describe these rows" % (fields[0], fields[1], count + 1, ps[ip], ts[it] - _T0))
+        rows.append(row)
     count = len(rows)
-    # The grid's coordinates as fluidcalc forms them: the previous plus the step.
-    ps, ts = np.empty(max(np_, 0)), np.empty(max(min(nt, -(-count // max(np_, 1))), 0))
-    v = pmin - dp
-    for j in range(len(ps)):
-        v = v + dp
-        ps[j] = v
-    v = tmin - dt
-    for i in range(len(ts)):
-        v = v + dt
-        ts[i] = v
+    values = np.array(rows, dtype=np.float64).reshape(count, width)
     index = np.arange(count)
     columns = {c: np.full(count, np.nan) for c in _FLOAT_COLUMNS}
-    columns["p_bar"] = ps[index % np_] if count else np.empty(0)
-    columns["t_kelvin"] = ts[index // np_] if count else np.empty(0)
-    names = _file_columns(n)
+    columns["p_bar"] = np.asarray(ps, dtype=np.float64)[index % np_] if count else np.empty(0)
+    columns["t_kelvin"] = np.asarray(ts, dtype=np.float64)[index // np_] if count else np.empty(0)
     for k, name in enumerate(names):
         if name != "0":
             columns["y_" + name[2:-1]] = values[:, 4 + k]
-    for s in SPECIES:
-        if not any(name == "y(%s)" % s for name in names):
-            columns["y_" + s] = np.full(count, np.nan)
     columns["ln_fo2"] = values[:, 2]
     columns["x_o"] = values[:, 3]
     frame = pd.DataFrame({c: columns[c] for c in _FLOAT_COLUMNS})

@@ -1,13 +1,16 @@
 import io
 import json
 import math
+import os
 import pathlib
 import re
+import resource
 import struct
 import subprocess
 import sys
 import threading
 import time
+import tracemalloc
 import warnings
 
 import numpy as np
@@ -402,6 +405,96 @@ def test_read_result_of_a_stopped_run_with_a_torn_row(tmp_path):
     assert list(frame["p_bar"]) == [1000.0, 2000.0] and list(frame["t_kelvin"]) == [600.0, 600.0]
     assert frame.loc[1, "X(O)"] == 1e-120 and frame["x_o"].tolist()[1] == 1e-120
     assert frame["y_H2O"].isna().all() and frame["status"].isna().all()
+
+
+def _result_file(fluidcalc, tmp_path):
+    # A code-0 grid of 2 temperatures x 3 pressures, as fluidcalc writes it.
+    subprocess.run([fluidcalc, "--code", "0", "--x", "0.3", "--p", "1000:3000:1000", "--t", "600:700:100", "--quiet"],
+                   cwd=tmp_path, check=True, capture_output=True)
+    return (tmp_path / "zizeriza.out").read_bytes()
+
+
+def test_read_result_keeps_a_whole_last_row_and_skips_a_byte_order_mark(fluidcalc, tmp_path):
+    text = _result_file(fluidcalc, tmp_path)
+    whole = fluidsuite.read_result(tmp_path / "zizeriza.out")
+    assert len(whole) == 6 and list(whole["p_bar"]) == [1000.0, 2000.0, 3000.0] * 2
+    for name, data in (("unterminated.out", text[:-1]), ("marked.out", b"\xef\xbb\xbf" + text),
+                       ("crlf.out", text.replace(b"\n", b"\r\n"))):
+        (tmp_path / name).write_bytes(data)
+        frame = fluidsuite.read_result(tmp_path / name)
+        assert len(frame) == 6, name
+        assert same(frame["X(O)"], whole["X(O)"]) and same(frame["t_kelvin"], whole["t_kelvin"]), name
+    # Cut inside its last field: torn, left out.
+    (tmp_path / "torn.out").write_bytes(text[:-8])
+    assert len(fluidsuite.read_result(tmp_path / "torn.out")) == 5
+
+
+def test_read_result_refuses_a_header_that_does_not_describe_its_rows(fluidcalc, tmp_path):
+    lines = _result_file(fluidcalc, tmp_path).decode().split("\n")  # header on lines 1-4, rows on 5-10
+
+    def read(edit):
+        edited = list(lines)
+        edit(edited)
+        (tmp_path / "edited.out").write_text("\n".join(edited))
+        return fluidsuite.read_result(tmp_path / "edited.out")
+
+    cases = [
+        # Fewer pressures in the header than the rows hold: the rows of the
+        # second temperature come early.
+        (lambda e: e.__setitem__(3, "            2           2"),
+         r"line 7: p = 3000.00 bar, T = 326.850 C, but the header puts row 3 at p = 1000 bar, T = 426.85 C"),
+        (lambda e: e.__setitem__(3, "            1           3"), r"line 8: more rows than the header's grid of 1"),
+        (lambda e: e.__setitem__(2, "    2000.00000000000     "), r"line 5: p = 1000.00 bar, T = 326.850 C, but the "
+                                                                   r"header puts row 1 at p = 2000 bar"),
+        (lambda e: e.__setitem__(6, e[6][:52]), r"line 7: 4 fields; a row of this file holds 7"),
+        (lambda e: e.__setitem__(5, e[5].replace("0.481481", "0.48x481")), r"line 6: not a number"),
+        (lambda e: e.__setitem__(0, "           5"), r"line 1: a column count of 5"),
+        (lambda e: e.__setitem__(3, "            2          -3"), r"line 4: negative node counts"),
+        (lambda e: e.__setitem__(3, "            2         x3"), r"line 4: 'x3' is not a whole number"),
+    ]
+    for edit, message in cases:
+        with pytest.raises(ValueError, match=message):
+            read(edit)
+
+
+def test_read_result_sizes_nothing_by_the_header(fluidcalc, tmp_path):
+    # A few rows under a header that announces 4e8 pressures: read as the
+    # stopped run it is, without tables of the header's size.
+    lines = _result_file(fluidcalc, tmp_path).decode().split("\n")[:7]
+    lines[3] = "            1   400000000"
+    (tmp_path / "big.out").write_text("\n".join(lines) + "\n")
+    tracemalloc.start()
+    frame = fluidsuite.read_result(tmp_path / "big.out")
+    peak = tracemalloc.get_traced_memory()[1]
+    tracemalloc.stop()
+    assert list(frame["p_bar"]) == [1000.0, 2000.0, 3000.0] and frame.attrs["grid"]["np"] == 400000000
+    assert peak < 20 << 20, peak
+
+
+def test_threads_that_cannot_be_made_raise_runtime_error():
+    # Under a stack limit of 200 GB no thread can be made (each would reserve
+    # that much): the call says so instead of ending the interpreter.
+    code = ("import fluidsuite, numpy as np\n"
+            "try:\n"
+            "    fluidsuite.Fluid(5).evaluate(np.full(100000, 2000.0), 900.0, 0.3, threads=64)\n"
+            "except RuntimeError as e:\n"
+            "    print(e)\n"
+            "print(len(fluidsuite.grid(20, p=(2000, 4000, 1000), t=(800, 900, 100), x=0.3, xc=0.05, jobs=8)))\n")
+    env = dict(os.environ, OPENBLAS_NUM_THREADS="1", OMP_NUM_THREADS="1")
+    ran = subprocess.run([sys.executable, "-c", code], env=env, capture_output=True, text=True,
+                         preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_STACK, (200 << 30, resource.RLIM_INFINITY)))
+    assert ran.returncode == 0, ran.stderr
+    lines = ran.stdout.splitlines()
+    assert lines[0].startswith("threads=64: a thread cannot be started (") and lines[0].endswith("); use fewer threads")
+    assert lines[1] == "6"  # the grid goes on without threads
+
+
+def test_grid_bounds():
+    with pytest.raises(ValueError, match="grid has too many nodes: at most 1000000000000 in all"):
+        fluidsuite.grid(0, p=(1, 2147483647, 1), t=(1, 2147483647, 1), x=0.3)
+    # A first node formed at 0 bar: no nodes, said as for a minimum of 0.
+    with pytest.raises(ValueError, match="p has no nodes: pressures must be above 0"):
+        fluidsuite.grid(0, p=(1e-300, 100, 1), t=(600, 800, 100), x=0.3)
 
 
 def test_dask_on_a_local_cluster_gives_the_serial_results():
