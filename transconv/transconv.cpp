@@ -191,24 +191,36 @@ Conversion convert_entries(std::istream& gott, common::Output& console, common::
     int code = n_tr + 3;
     if (code < 4) code = 0;
 
+    const std::array<double, 18> th = {g,     x[2], x[14] / 10, x[6], x[7], x[11], x[8], x[9], x[10],
+                                       x[12], 0.0,  0.0,        x[15], 0.0, 0.0,   0.0,  0.0,  -x[16] / 10};
+    // Clapeyron slope dP/dT of each transition from its dS and dV.
+    std::array<std::array<double, 10>, kMaxTrans + 1> recs{};
+    for (int i = 1; i <= n_tr; ++i) {
+      const auto& r = t[static_cast<std::size_t>(i)];
+      const double slope = r[3] != 0 ? r[2] / (r[3] / 10) : 0;
+      recs[static_cast<std::size_t>(i)] = {r[1], slope, r[2], r[4], r[5], r[9], r[6], r[7], r[8], r[10]};
+    }
+    // Nothing of an entry that new.dat would hold as NaN or Infinity.
+    const auto transition = [&](int i) {
+      return code >= 4 && i <= n_tr ? std::span<const double>(recs[static_cast<std::size_t>(i)]) : std::span<const double>();
+    };
+    const std::string refused = datafile::nonfinite_value(
+        abbr, name, f.amt,
+        {{"thermodynamic", th}, {"transition 1", transition(1)}, {"transition 2", transition(2)}, {"transition 3", transition(3)}});
+    if (!refused.empty()) common::fatal(console, refused);
+
     datafile::write_transition_header(newdat, abbr, code, std::string_view(name).substr(0, 16),
                                       std::string_view(formula).substr(0, 40));
     datafile::write_composition(newdat, f.amt);
-    const std::array<double, 18> th = {g,     x[2], x[14] / 10, x[6], x[7], x[11], x[8], x[9], x[10],
-                                       x[12], 0.0,  0.0,        x[15], 0.0, 0.0,   0.0,  0.0,  -x[16] / 10};
     datafile::write_values(newdat, th);
     if (code >= 4) {
       for (int i = 1; i <= n_tr; ++i) {
         const auto& r = t[static_cast<std::size_t>(i)];
-        // Clapeyron slope dP/dT of the transition from its dS and dV.
-        double slope = 0;
         if (r[3] != 0) {
-          slope = r[2] / (r[3] / 10);
-          if (slope < 0) note(junk, {abbr, " neg clap"});
+          if (recs[static_cast<std::size_t>(i)][1] < 0) note(junk, {abbr, " neg clap"});
           if (i > 1) note(junk, {abbr, " >1 clap trans"});
         }
-        const std::array<double, 10> rec = {r[1], slope, r[2], r[4], r[5], r[9], r[6], r[7], r[8], r[10]};
-        datafile::write_values(newdat, rec);
+        datafile::write_values(newdat, recs[static_cast<std::size_t>(i)]);
       }
     }
     newdat.mark();

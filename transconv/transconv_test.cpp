@@ -209,6 +209,31 @@ TEST(Entries, FourTransitions) {
   EXPECT_EQ(lines_of(r.newdat).size(), 10u);
 }
 
+// A value new.dat could only hold as NaN or Infinity (an input beyond what
+// its sums can take) stops the run before the entry: the entries before it
+// stay, none holds such a value.
+TEST(Entries, ValueThatWouldBeWrittenAsInfinityIsRefused) {
+  struct Case {
+    std::string numbers;
+    std::string message;
+  } cases[] = {
+      {"1e306 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16\n0\n",  // G = 1000 H overflows
+       " entry pe (periclase): value 1 of its thermodynamic record is Infinity; new.dat takes no such value"},
+      {"1 2 3 4 5 6 7 8 9 10 11 12 13 14 1e999 16\n0\n",
+       " entry pe (periclase): value 13 of its thermodynamic record is Infinity; new.dat takes no such value"},
+      {"1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16\n1\n1 -1e308 1e-300 4 5 6 7 8 9 10\n",  // slope dS/(dV/10)
+       " entry pe (periclase): value 2 of its transition 1 record is -Infinity; new.dat takes no such value"},
+  };
+  for (const Case& c : cases) {
+    const std::string gott = kQuartz + "periclase\npe\nmg(1)o(1)\n" + c.numbers;
+    const Outcome r = run(&gott);
+    EXPECT_EQ(r.status, 1) << c.message;
+    EXPECT_EQ(lines_of(r.console).back(), c.message);
+    EXPECT_EQ(lines_of(r.newdat).size(), 10u);
+    EXPECT_EQ(r.newdat.find("Infinity"), std::string::npos);
+  }
+}
+
 TEST(Entries, NonNumericField) {
   const std::string bad = "phase\nab\no(1)\n1 2 3 4 5 6 7 8 9 10 11 12 13 14 1/2 16\n0\n";
   const Outcome r = run(&bad);

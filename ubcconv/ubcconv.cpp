@@ -323,11 +323,28 @@ void convert_bank(Converter& cv) {
 void write_pending(Converter& cv) {
   PendingEntry& e = cv.pending;
   common::Output& con = cv.console;
-  datafile::write_header(cv.newdat, e.abbr, e.n_trans, e.has_dis, e.name);
 
   const double ds = datafile::entropy_of_formation(e.therm[2], e.comp_amt, kElemEntropy);
   const double g = e.enthalpy - datafile::kTref * ds;
   const double g_bank = e.therm[1];
+  datafile::Places oxides = e.comp_amt;
+  datafile::to_oxide_components(oxides);
+  std::array<double, 18> th{};
+  th[0] = g;
+  for (int i = 2; i <= 10; ++i) th[static_cast<std::size_t>(i - 1)] = e.therm[static_cast<std::size_t>(i)];
+  th[10] = 0;
+  for (int i = 11; i <= 16; ++i) th[static_cast<std::size_t>(i)] = e.therm[static_cast<std::size_t>(i)];
+  th[17] = 0;
+  // Nothing of an entry that new.dat would hold as NaN or Infinity.
+  const std::string refused = datafile::nonfinite_value(
+      e.abbr, e.name, oxides,
+      {{"thermodynamic", th}, {"disorder", e.has_dis != 0 ? std::span<const double>(e.dis_rec).subspan(1) : std::span<const double>()},
+       {"transition 1", e.n_trans >= 1 ? std::span<const double>(e.trans_rec[1]).subspan(1) : std::span<const double>()},
+       {"transition 2", e.n_trans >= 2 ? std::span<const double>(e.trans_rec[2]).subspan(1) : std::span<const double>()},
+       {"transition 3", e.n_trans >= 3 ? std::span<const double>(e.trans_rec[3]).subspan(1) : std::span<const double>()}});
+  if (!refused.empty()) common::fatal(con, refused);
+
+  datafile::write_header(cv.newdat, e.abbr, e.n_trans, e.has_dis, e.name);
   if (g_bank == 0) {
     common::freeform(con, {"calculated g(", g, ") for ", e.abbr});
   } else {
@@ -341,15 +358,8 @@ void write_pending(Converter& cv) {
     }
   }
   e.therm[1] = g;
-
-  datafile::to_oxide_components(e.comp_amt);
+  e.comp_amt = oxides;
   datafile::write_composition(cv.newdat, e.comp_amt);
-
-  std::array<double, 18> th{};
-  for (int i = 1; i <= 10; ++i) th[static_cast<std::size_t>(i - 1)] = e.therm[static_cast<std::size_t>(i)];
-  th[10] = 0;
-  for (int i = 11; i <= 16; ++i) th[static_cast<std::size_t>(i)] = e.therm[static_cast<std::size_t>(i)];
-  th[17] = 0;
   datafile::write_values(cv.newdat, th);
   if (e.has_dis != 0) {
     datafile::write_values(cv.newdat, std::span<const double>(e.dis_rec).subspan(1));

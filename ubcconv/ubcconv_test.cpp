@@ -165,6 +165,21 @@ TEST(Driver, GibbsEnergyFromEnthalpyAndEntropy) {
   EXPECT_NEAR(std::stod(con[1].substr(9)), g - -856288.0, 1e-9);
 }
 
+// A value new.dat could only hold as NaN or Infinity stops the run before the
+// entry; the entries before it stay.
+TEST(Driver, ValueThatWouldBeWrittenAsInfinityIsRefused) {
+  const std::string bank = "   3\no si mg\n16.0 28.09 24.305\n*mineral\n" + std::string("periclase   mg(1)o(1)   per\n") +
+                           prop("st", {"-569000.0", "-601000.0", "26.9", "1.125"}) +
+                           std::string("quartz   si(1)o(2)   q\n") + prop("st", {"-856288.0", "1e999", "41.46", "2.2688"}) +
+                           "*stop\n";
+  const Outcome r = run(bank, "mg si o\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(lines_of(r.console).back(),
+            " entry q (quartz): value 1 of its thermodynamic record is Infinity; new.dat takes no such value");
+  EXPECT_EQ(lines_of(r.newdat).size(), 6u);  // periclase alone
+  EXPECT_EQ(r.newdat.find("Infinity"), std::string::npos);
+}
+
 // Standard output on a full disk: new.dat is written, but the console output
 // was lost, so the run ends with status 1.
 TEST(Driver, ConsoleThatRefusesOutputEndsWithStatus1) {

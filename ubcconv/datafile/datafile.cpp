@@ -1,6 +1,7 @@
 #include "ubcconv/datafile/datafile.hpp"
 
 #include <cctype>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,40 @@ void to_oxide_components(Places& a) {
   a[kO] = (a[kO] - a[kNa] - a[kMg] - 3 * a[kAl] - 2 * a[kSi] - a[kK] - a[kCa] - 2 * a[kTi] -
            a[kMn] - a[kFe] - a[kH] - 2 * a[kC]) /
           2;
+}
+
+namespace {
+
+std::string_view trim(std::string_view s) {
+  const std::size_t a = s.find_first_not_of(" \t"), b = s.find_last_not_of(" \t");
+  return a == std::string_view::npos ? std::string_view{} : s.substr(a, b - a + 1);
+}
+
+}  // namespace
+
+std::string nonfinite_value(std::string_view abbr, std::string_view name, const Places& oxides,
+                            std::initializer_list<Record> records) {
+  std::string what;
+  double bad = 0;
+  for (int j = 1; j <= kPlaces && what.empty(); ++j) {
+    if (!std::isfinite(oxides[j])) {
+      what = "amount " + std::to_string(j) + " of its composition";
+      bad = oxides[j];
+    }
+  }
+  for (const Record& r : records) {
+    for (std::size_t k = 0; k < r.values.size() && what.empty(); ++k) {
+      if (!std::isfinite(r.values[k])) {
+        what = "value " + std::to_string(k + 1) + " of its " + std::string(r.name) + " record";
+        bad = r.values[k];
+      }
+    }
+  }
+  if (what.empty()) return {};
+  std::string entry(trim(abbr));
+  const std::string_view n = trim(name);
+  if (!n.empty()) entry += " (" + std::string(n) + ")";
+  return "entry " + entry + ": " + what + " is " + common::shortest(bad) + "; new.dat takes no such value";
 }
 
 void write_header(common::Output& out, std::string_view abbr, int n_trans, int has_dis,

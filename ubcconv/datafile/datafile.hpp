@@ -8,7 +8,9 @@
 #pragma once
 
 #include <array>
+#include <initializer_list>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "common/io.hpp"
@@ -44,6 +46,18 @@ double entropy_of_formation(double s, const Places& amt, const Places& s_elem);
 // halved, and the O place receives the oxygen left over after all other
 // oxides, as O2.
 void to_oxide_components(Places& amt);
+
+// A value of an entry that new.dat could only show as NaN or Infinity (an
+// input of 1e308 and more, or a sum that overflows): "ENTRY: value 1 of its
+// thermodynamic record is Infinity; new.dat takes no such value", the entry
+// named by its abbreviation and name; "" when every value is finite. The
+// records are named as given ("thermodynamic", "transition 1", ...).
+struct Record {
+  std::string_view name;
+  std::span<const double> values;
+};
+std::string nonfinite_value(std::string_view abbr, std::string_view name, const Places& oxides,
+                            std::initializer_list<Record> records);
 
 // Header record of a data bank conversion: (A8, 4(I2), 1X, A20).
 void write_header(common::Output& out, std::string_view abbr, int n_trans, int has_dis,
