@@ -86,7 +86,7 @@ bench:
 	-cmake --build build-bench -j $(JOBS) --target _fluidsuite && /usr/bin/python3 bench/python_bench.py --build build-bench
 
 FUZZ_SECONDS ?= 60
-FUZZERS ?= freeform fixed formula bank transconv dialogue writer result_file
+FUZZERS ?= freeform fixed formula bank transconv dialogue writer result_file cli
 fuzz:
 	cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFLUIDSUITE_FUZZ=ON >/dev/null
 	cmake --build build-fuzz -j $(JOBS) --target $(addprefix fuzz_,$(FUZZERS))
