@@ -58,11 +58,13 @@ void Voice::fail(std::string_view text, int err) const {
 std::size_t write_fd(int fd, const char* data, std::size_t n, int& err) {
   std::size_t done = 0;
   err = 0;
+  int may_block = -1;  // a pipe, terminal or socket (a regular file takes its writes); -1: not yet asked
   while (done < n) {
-    // After a stop signal a write waits for its reader only so long, and
-    // takes no more than a pipe takes at once, so that it cannot block.
+    // After a stop signal a write to what may block waits for its reader only
+    // so long, and takes no more than a pipe takes at once, so that it cannot
+    // block; the result file is written whole as ever.
     std::size_t piece = n - done;
-    if (interrupted() != 0) {
+    if (interrupted() != 0 && (may_block < 0 ? (may_block = !is_regular(fd)) : may_block)) {
       if (!writable_in_grace(fd)) {
         err = EINTR;
         break;

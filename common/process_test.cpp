@@ -169,6 +169,14 @@ TEST(Interrupts, BlockedWriteComesBackAfterTheSignal) {
   os << block << std::flush;
   EXPECT_FALSE(os);
   EXPECT_EQ(buf.error(), EINTR);
+  // A regular file, the result file, still takes its rows whole.
+  char name[] = "/tmp/common_process_test_XXXXXX";
+  const int file = ::mkstemp(name);
+  ASSERT_GE(file, 0);
+  EXPECT_EQ(write_fd(file, block.data(), block.size(), err), block.size());
+  EXPECT_EQ(err, 0);
+  ::close(file);
+  ::unlink(name);
   release_interrupts();
   ::close(p[0]);
   ::close(p[1]);

@@ -221,6 +221,30 @@ TEST(CommandLineFiles, AnswersThatCannotBeReadEmptyNothing) {
   }
 }
 
+// A script of answers shows none of its prompts, only the message that ends
+// it: the last line of what the dialogue wrote, after any number of answers
+// asked again.
+TEST(CommandLineFiles, AnswersThatStopShowTheirLastLine) {
+  struct Case {
+    std::string script, shown;
+  } cases[] = {
+      {"0\n1000 800 0.3\n1000 2000 500 0.3\n", " input error: end of input\n"},
+      {"x\ny\n0\n1000 800 0.3\n1000 2000 x 0.3\n", " input error: \"x\" is not a number\n"},
+      {std::string(3000000, '7') + "\n", " input error: end of input\n"},  // a line beyond 1 MiB, cut
+  };
+  for (const Case& c : cases) {
+    Folder f;
+    write_file(f.path + "/run.in", c.script);
+    std::istringstream in;
+    std::ostringstream out, err;
+    EXPECT_EQ(run_fluidcalc(std::vector<std::string>{"--answers", "run.in"}, in, out, err, common::WorkDir(f.path),
+                            Environment{}),
+              1);
+    EXPECT_EQ(out.str(), c.shown);
+    EXPECT_EQ(err.str(), "");
+  }
+}
+
 // Standard input of the dialogue likewise, with the dialogue's own message;
 // the null device is an input that ends at once.
 TEST(CommandLineFiles, StandardInputThatCannotBeRead) {
