@@ -5,6 +5,7 @@ to the digits shown; and the tool itself run on a few models."""
 
 import csv
 import io
+import json
 import math
 import os
 import pathlib
@@ -355,8 +356,8 @@ def test_other_branches_carry_the_librarys_notice(fluidcalc, tmp_path):
             row = run_csv(fluidcalc, ["--code", code, "--x", "0.3333333333333333" if x == "1/3" else x,
                                       "--p", "%s:%s:1" % (p, p), "--t", "%r:%r:1" % (int(tc) + KELVIN, int(tc) + KELVIN)],
                           tmp_path)[0]
-            assert row["notices"].startswith(kind + ": code %s gives V" % code) or ("\n" + kind) in row["notices"], \
-                (code, p, tc, row["notices"])
+            texts = json.loads(row["notices"]) if row["notices"] else []  # the CSV field: a JSON array
+            assert any(t.startswith(kind + ": code %s gives V" % code) for t in texts), (code, p, tc, texts)
     points = pd.read_csv(ROOT / "docs" / "atlas" / "deviations.csv", keep_default_na=False)
     compared = points[(points.species == "H2O") & (points.compared.astype(str) == "True")]
     assert not compared.notices.str.contains("where water is a").any()
