@@ -479,14 +479,14 @@ def test_threads_that_cannot_be_made_raise_runtime_error():
             "    fluidsuite.Fluid(5).evaluate(np.full(100000, 2000.0), 900.0, 0.3, threads=64)\n"
             "except RuntimeError as e:\n"
             "    print(e)\n"
-            "print(len(fluidsuite.grid(20, p=(2000, 4000, 1000), t=(800, 900, 100), x=0.3, xc=0.05, jobs=8)))\n")
+            "print(len(fluidsuite.grid(8, p=(1000, 30000, 1000), t=(800, 1090, 10), jobs=8)))\n")  # past the probe
     env = dict(os.environ, OPENBLAS_NUM_THREADS="1", OMP_NUM_THREADS="1")
     ran = subprocess.run([sys.executable, "-c", code], env=env, capture_output=True, text=True,
                          preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_STACK, (200 << 30, resource.RLIM_INFINITY)))
     assert ran.returncode == 0, ran.stderr
     lines = ran.stdout.splitlines()
     assert lines[0].startswith("threads=64: a thread cannot be started (") and lines[0].endswith("); use fewer threads")
-    assert lines[1] == "6"  # the grid goes on without threads
+    assert lines[1] == "900"  # the grid goes on without threads
 
 
 def test_grid_bounds():
