@@ -274,7 +274,10 @@ std::vector<OutputFile> create_outputs(std::span<const OutputSpec> specs, const 
       }
     }
     // Without lock support on the file system the file is written unlocked.
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+    // Only a regular file is a run's own: a device (/dev/null, /dev/full, a
+    // link to one) or a pipe is shared by every process of the machine, and a
+    // lock on it would refuse an unrelated run elsewhere.
+    if (is_regular(fd) && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
       ::close(fd);
       close_all();
       voice.fail("cannot write " + spec.name + ": it is in use by another run");

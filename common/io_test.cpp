@@ -334,7 +334,12 @@ TEST(OutputFile, DeviceIsWrittenAsItIs) {
   WorkDir wd(dir.str());
   std::ostringstream con;
   Output console(con);
+  // Another process holding a lock on the device is no other run of this folder.
+  const int held = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  EXPECT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
   OutputFile f = create_output(wd, "zizeriza.out", console);  // opens: no emptying of a device
+  ::close(held);
   f.out->write("row\n");
   f.out->mark();
   EXPECT_THROW(f.out->flush_or_stop(), FatalStop);
