@@ -60,21 +60,21 @@ std::string freeform_text(std::initializer_list<common::Value> items) {
   return out;
 }
 
-void error(Eval& e, int code, double real_value, int int_value, std::string_view text) {
-  e.report->stop(code, trimmed(text), error_text(code, real_value, int_value, text));
+void error(Report& r, int code, double real_value, int int_value, std::string_view text) {
+  r.stop(code, trimmed(text), error_text(code, real_value, int_value, text));
 }
 
-void warn(Eval& e, int code, double real_value, int int_value, std::string_view text) {
-  e.report->note(code, trimmed(text), warning_text(code, real_value, int_value, text));
+void warn(Report& r, int code, double real_value, int int_value, std::string_view text) {
+  r.note(code, trimmed(text), warning_text(code, real_value, int_value, text));
 }
 
-void notice(Eval& e, std::string_view routine, std::initializer_list<common::Value> items) {
-  e.report->note(0, routine, freeform_text(items));
+void notice(Report& r, std::string_view routine, std::initializer_list<common::Value> items) {
+  r.note(0, routine, freeform_text(items));
 }
 
-void stop_with(Eval& e, int code, std::string_view routine,
+void stop_with(Report& r, int code, std::string_view routine,
                std::initializer_list<common::Value> items) {
-  e.report->stop(code, routine, freeform_text(items));
+  r.stop(code, routine, freeform_text(items));
 }
 
 }  // namespace fluidsuite::detail

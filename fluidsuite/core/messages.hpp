@@ -21,15 +21,38 @@ std::string warning_text(int code, double real_value, int int_value, std::string
 std::string freeform_text(std::initializer_list<common::Value> items);
 
 // Records the fatal message of `code` and ends the call.
-[[noreturn]] void error(Eval& e, int code, double real_value, int int_value, std::string_view text);
+[[noreturn]] void error(Report& r, int code, double real_value, int int_value, std::string_view text);
 // Records the warning of `code`; the model goes on.
-void warn(Eval& e, int code, double real_value, int int_value, std::string_view text);
+void warn(Report& r, int code, double real_value, int int_value, std::string_view text);
 // A model's own notice, one free-form record, under the routine's name.
-void notice(Eval& e, std::string_view routine, std::initializer_list<common::Value> items);
+void notice(Report& r, std::string_view routine, std::initializer_list<common::Value> items);
 // A model's own fatal message (Bottinga & Richet solvers, evalxc, homrk,
 // hosmrk): one free-form record, then the call ends. `code` is the message's
 // catalogue number where it has one (403, 409, ...), otherwise 0.
-[[noreturn]] void stop_with(Eval& e, int code, std::string_view routine,
+[[noreturn]] void stop_with(Report& r, int code, std::string_view routine,
                             std::initializer_list<common::Value> items);
+
+// The same into the report of a call. A derivative evaluation (on Jets)
+// repeats a call whose notices are already recorded: it says nothing, and a
+// stop only ends it.
+template <class N>
+[[noreturn]] void error(EvalT<N>& e, int code, double real_value, int int_value, std::string_view text) {
+  if constexpr (kIsJet<N>) throw ModelStop{code};
+  else error(*e.report, code, real_value, int_value, text);
+}
+template <class N>
+void warn(EvalT<N>& e, int code, double real_value, int int_value, std::string_view text) {
+  if constexpr (!kIsJet<N>) warn(*e.report, code, real_value, int_value, text);
+}
+template <class N>
+void notice(EvalT<N>& e, std::string_view routine, std::initializer_list<common::Value> items) {
+  if constexpr (!kIsJet<N>) notice(*e.report, routine, items);
+}
+template <class N>
+[[noreturn]] void stop_with(EvalT<N>& e, int code, std::string_view routine,
+                            std::initializer_list<common::Value> items) {
+  if constexpr (kIsJet<N>) throw ModelStop{code};
+  else stop_with(*e.report, code, routine, items);
+}
 
 }  // namespace fluidsuite::detail

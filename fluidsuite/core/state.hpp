@@ -11,6 +11,7 @@
 
 #include <array>
 
+#include "fluidsuite/core/jet.hpp"
 #include "fluidsuite/core/report.hpp"
 
 namespace fluidsuite::detail {
@@ -22,35 +23,49 @@ enum Species : int { H2O = 1, CO2 = 2, CO = 3, CH4 = 4, H2 = 5, H2S = 6, O2 = 7,
 constexpr double sp(float x) { return static_cast<double>(x); }
 
 using SpeciesArray = std::array<double, 11>;  // [1..10]
+template <class N>
+using SpeciesArrayT = std::array<N, 11>;
+
+// The records below are templates on the number type of the kernels (see
+// jet.hpp): double for the models' values, Jet for their derivatives. The
+// composition is always a double: derivatives are taken at fixed composition.
 
 // Real roots of a cubic; see cubic_roots.
-struct CubicResult {
-  std::array<double, 4> root{};  // [1..3]; smallest, largest, middle for three roots
-  double xmin = 0, xmax = 0;
+template <class N>
+struct CubicResultT {
+  std::array<N, 4> root{};  // [1..3]; smallest, largest, middle for three roots
+  N xmin = 0, xmax = 0;
   int nroot = 0;
 };
+using CubicResult = CubicResultT<double>;
 
 // The point of a call: pressure, temperature and the composition variable of
 // the model (X(CO2), X(O) or X(H2), clamped to 0..1 before the call).
-struct Conditions {
-  double pres = 0;   // bar
-  double temp = 0;   // K
+template <class N>
+struct ConditionsT {
+  N pres = 0;   // bar
+  N temp = 0;   // K
   double xcomp = 0;
   static constexpr double r_joule = 8.3144126;  // J/(mol K)
 };
+using Conditions = ConditionsT<double>;
 
 // The last equation-of-state evaluation: the fluid's molar volume and ln f of
 // the two dependent components ([1] H2O, [2] CO2 for the H2O-CO2 models).
-struct EosResult {
-  double vmol = 0;                 // cm3/mol
-  std::array<double, 3> lnf{};     // [1..2]
+template <class N>
+struct EosResultT {
+  N vmol = 0;                 // cm3/mol
+  std::array<N, 3> lnf{};     // [1..2]
 };
+using EosResult = EosResultT<double>;
 
-struct SpeciesState {
-  SpeciesArray y_sp{};    // mole fractions
-  SpeciesArray phi_sp{};  // fugacity coefficients
-  SpeciesArray v_sp{};    // pure-species molar volumes, cm3/mol
+template <class N>
+struct SpeciesStateT {
+  SpeciesArray y_sp{};         // mole fractions
+  SpeciesArrayT<N> phi_sp{};   // fugacity coefficients
+  SpeciesArrayT<N> v_sp{};     // pure-species molar volumes, cm3/mol
 };
+using SpeciesState = SpeciesStateT<double>;
 
 // The choices of the dialogue, in the models' units (natural logarithms).
 struct BufferSettings {
@@ -62,10 +77,12 @@ struct BufferSettings {
 };
 
 // Left by hsmrk_pure for the hybrid models; index 1 H2O, 2 CO2, 3 CH4.
-struct HybridWork {
-  std::array<double, 4> phi_mrk_pure{};
-  std::array<double, 4> dv_hs_mrk{};
+template <class N>
+struct HybridWorkT {
+  std::array<N, 4> phi_mrk_pure{};
+  std::array<N, 4> dv_hs_mrk{};
 };
+using HybridWork = HybridWorkT<double>;
 
 // How a model call ended when it did not stop: with its answer, having given
 // up (the values are then the model's last iterate, or not-a-number), or
@@ -73,23 +90,25 @@ struct HybridWork {
 enum class Outcome { Ok, NotConverged, NoComposition, PureCO2Assumed };
 
 // What one model call leaves, and the scratch its kernels share within the call.
-struct Eval {
-  explicit Eval(Report& r) : report(&r) {}
+template <class N>
+struct EvalT {
+  explicit EvalT(Report& r) : report(&r) {}
 
   Outcome outcome = Outcome::Ok;
-  EosResult res;
-  SpeciesState sp;
-  HybridWork hyb;
-  double lnfo2 = 0;  // ln f(O2), for the models that compute it
-  double lnfs2 = 0;  // 1/2 ln f(S2), for the sulphur-bearing models
+  EosResultT<N> res;
+  SpeciesStateT<N> sp;
+  HybridWorkT<N> hyb;
+  N lnfo2 = 0;  // ln f(O2), for the models that compute it
+  N lnfs2 = 0;  // 1/2 ln f(S2), for the sulphur-bearing models
   // The fluid's molar volume consistent with the ln f returned (d ln f/dP = V/RT),
   // cm3/mol, for the models whose res.vmol is not that volume; 0 when unset.
-  double volume = 0;
+  N volume = 0;
   // Codes 19, 20: the fallback solved what the nested scheme could not (its
   // warnings are then the only notices of the call).
   bool rescued = false;
 
   Report* report;
 };
+using Eval = EvalT<double>;
 
 }  // namespace fluidsuite::detail

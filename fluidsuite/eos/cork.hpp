@@ -17,10 +17,13 @@
 namespace fluidsuite::detail {
 
 // Pure CO2: ln f and V (kJ/kbar). A cubic without a positive root stops the call.
-void crkco2(Eval& e, double p, double t, double& lnf_out, double& v_out);
+template <class N>
+void crkco2(EvalT<N>& e, const N& p, const N& t, N& lnf_out, N& v_out);
 // Pure H2O, gas or liquid below the critical temperature: ln f and V (kJ/kbar).
-void crkh2o(double p, double t, double& v_out, double& lnf_out);
+template <class N>
+void crkh2o(const N& p, const N& t, N& v_out, N& lnf_out);
 // EoS code 5. Sets volume (cm3/mol).
-void cork_h2o_co2(const Conditions& c, Eval& e);
+template <class N>
+void cork_h2o_co2(const ConditionsT<N>& c, EvalT<N>& e);
 
 }  // namespace fluidsuite::detail

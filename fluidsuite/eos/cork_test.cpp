@@ -215,7 +215,7 @@ TEST_F(Cork, EndMembersSetOnlyTheirOwnFugacity) {
 // Three negative roots (negative pressure at 1100 K): no physical volume.
 TEST_F(Cork, NoPositiveRootIsFatal) {
   double lnf = 0, v = 0;
-  EXPECT_EQ(stop_code_of([&] { crkco2(st, -550, 1100, lnf, v); }), 999);
+  EXPECT_EQ(stop_code_of([&] { crkco2(st, -550.0, 1100.0, lnf, v); }), 999);
   const std::string text = printed();
   EXPECT_NE(text.find(" **error kolrun** unspecified error ier=999 real="), std::string::npos)
       << text;

@@ -6,19 +6,31 @@
 
 namespace fluidsuite::detail {
 
-double a_h2o_lowt(double t) {
+namespace {
+
+template <class N>
+N a_lowt(const N& t) {
   return 393056894.9 - 1273025.84 * t + sp(2049.9788f) * (t * t) - sp(1.1223505f) * (t * t * t);
 }
 
-namespace {
+template <class N>
+N lnk(const N& t) {
+  return 30607.34044 / t - 7.028214449 - 475034.4632 / (t * t) + 50879842.55 / (t * t * t);
+}
+
+template <class N>
+N lowt_lnk(const N& t) {
+  return sp(30607.34f) / t - sp(7.0282145f) - sp(475034.47f) / (t * t) +
+         sp(50879844.0f) / (t * t * t);
+}
 
 // Shared body of codes 13 and 15; they differ in the H2 bounds, the mixture
 // routine and the equilibrium constant.
-template <typename Mix>
-void h2h2o_body(const Conditions& c, Eval& e, double y_min, double y_max, Mix mix, double lnk) {
+template <class N, typename Mix>
+void h2h2o_body(const ConditionsT<N>& c, EvalT<N>& e, double y_min, double y_max, Mix mix, const N& lnk) {
   static constexpr int kMrk[] = {H2O, H2};
   static constexpr int kHs[] = {1};
-  const double p = c.pres;
+  const N p = c.pres;
   auto& y = e.sp.y_sp;
   auto& phi = e.sp.phi_sp;
   y[H2] = c.xcomp;
@@ -30,44 +42,53 @@ void h2h2o_body(const Conditions& c, Eval& e, double y_min, double y_max, Mix mi
   }
 
   hsmrk_pure(c, e, kMrk, kHs);
-  const double ratio = phi[H2O] / e.hyb.phi_mrk_pure[1];  // HSMRK over MRK, pure water
+  const N ratio = phi[H2O] / e.hyb.phi_mrk_pure[1];  // HSMRK over MRK, pure water
   mix(c, e, SpeciesList(kMrk));
   phi[H2O] = phi[H2O] * ratio;
 
-  e.res.lnf[1] = std::log(p * phi[H2O] * y[H2O]);
-  e.res.lnf[2] = std::log(p * phi[H2] * y[H2]);
+  e.res.lnf[1] = log(p * phi[H2O] * y[H2O]);
+  e.res.lnf[2] = log(p * phi[H2] * y[H2]);
   e.lnfo2 = 2 * (e.res.lnf[1] - e.res.lnf[2] - lnk);
   e.res.vmol = e.res.vmol + e.hyb.dv_hs_mrk[1] * y[H2O];
 }
 
 }  // namespace
 
-double h2h2o_lnk(double t) {
-  return 30607.34044 / t - 7.028214449 - 475034.4632 / (t * t) + 50879842.55 / (t * t * t);
-}
+double a_h2o_lowt(double t) { return a_lowt(t); }
+Jet a_h2o_lowt(const Jet& t) { return a_lowt(t); }
+double h2h2o_lnk(double t) { return lnk(t); }
+Jet h2h2o_lnk(const Jet& t) { return lnk(t); }
+double h2h2o_lowt_lnk(double t) { return lowt_lnk(t); }
+Jet h2h2o_lowt_lnk(const Jet& t) { return lowt_lnk(t); }
 
-double h2h2o_lowt_lnk(double t) {
-  return sp(30607.34f) / t - sp(7.0282145f) - sp(475034.47f) / (t * t) +
-         sp(50879844.0f) / (t * t * t);
-}
-
-void h2h2o(const Conditions& c, Eval& e) {
+template <class N>
+void h2h2o(const ConditionsT<N>& c, EvalT<N>& e) {
   h2h2o_body(
       c, e, 1e-10, 0.9999999999,
-      [](const Conditions& cc, Eval& ee, SpeciesList l) { mrk_mix(cc, ee, l); },
+      [](const ConditionsT<N>& cc, EvalT<N>& ee, SpeciesList l) { mrk_mix(cc, ee, l); },
       h2h2o_lnk(c.temp));
 }
 
-void h2h2o_lowt(const Conditions& c, Eval& e) {
+template <class N>
+void h2h2o_lowt(const ConditionsT<N>& c, EvalT<N>& e) {
   h2h2o_body(
       c, e, sp(1e-10f), 1,
-      [](const Conditions& cc, Eval& ee, SpeciesList l) { mrk_mix_lowt(cc, ee, l); },
+      [](const ConditionsT<N>& cc, EvalT<N>& ee, SpeciesList l) { mrk_mix_lowt(cc, ee, l); },
       h2h2o_lowt_lnk(c.temp));
 }
 
-void mrk_mix_lowt(const Conditions& c, Eval& e, SpeciesList list) {
-  const MrkMixConstants k{83.1441, a_h2o_lowt(c.temp), 6912.824964};
+template <class N>
+void mrk_mix_lowt(const ConditionsT<N>& c, EvalT<N>& e, SpeciesList list) {
+  const MrkMixConstants<N> k{83.1441, a_h2o_lowt(c.temp), 6912.824964};
   mrk_mix_with(c, e, list, k);
 }
+
+#define FLUIDSUITE_H2_H2O(N)                                                   \
+  template void h2h2o<N>(const ConditionsT<N>&, EvalT<N>&);                    \
+  template void h2h2o_lowt<N>(const ConditionsT<N>&, EvalT<N>&);               \
+  template void mrk_mix_lowt<N>(const ConditionsT<N>&, EvalT<N>&, SpeciesList);
+FLUIDSUITE_H2_H2O(double)
+FLUIDSUITE_H2_H2O(Jet)
+#undef FLUIDSUITE_H2_H2O
 
 }  // namespace fluidsuite::detail

@@ -10,22 +10,29 @@
 namespace fluidsuite::detail {
 
 // EoS code 13: y_sp of H2O and H2, lnf[1..2] (H2O, H2), vmol, lnfo2.
-void h2h2o(const Conditions& c, Eval& e);
+template <class N>
+void h2h2o(const ConditionsT<N>& c, EvalT<N>& e);
 // EoS code 15.
-void h2h2o_lowt(const Conditions& c, Eval& e);
+template <class N>
+void h2h2o_lowt(const ConditionsT<N>& c, EvalT<N>& e);
 
 // MRK mixture as mrk_mix, with the low-temperature a(T) of H2O and the gas
 // constant and cross-term factor in full precision.
-void mrk_mix_lowt(const Conditions& c, Eval& e, SpeciesList list);
-inline void mrk_mix_lowt(const Conditions& c, Eval& e, std::initializer_list<int> list) {
+template <class N>
+void mrk_mix_lowt(const ConditionsT<N>& c, EvalT<N>& e, SpeciesList list);
+template <class N>
+void mrk_mix_lowt(const ConditionsT<N>& c, EvalT<N>& e, std::initializer_list<int> list) {
   mrk_mix_lowt(c, e, SpeciesList(list.begin(), list.size()));
 }
 // a(T) of H2O of the low-temperature fit; it turns negative near 1074 K, where
 // code 15 has no meaning (its mixture coefficients become not-a-number).
 double a_h2o_lowt(double t);
+Jet a_h2o_lowt(const Jet& t);
 
 // ln K of H2 + 1/2 O2 = H2O: code 13 and the single-precision fit of code 15.
 double h2h2o_lnk(double t);
+Jet h2h2o_lnk(const Jet& t);
 double h2h2o_lowt_lnk(double t);
+Jet h2h2o_lowt_lnk(const Jet& t);
 
 }  // namespace fluidsuite::detail

@@ -39,126 +39,139 @@ constexpr double kAddG = -930, kAddRho = 1.55, kAddT = 270, kAddAlpha = 1050, kA
 constexpr int kAddL = 0, kAddK = 4;
 
 // Powers x^0..x^n by repeated multiplication from the left.
-template <std::size_t N>
-std::array<double, N> powers(double x) {
-  std::array<double, N> p{};
+template <std::size_t K, class N>
+std::array<N, K> powers(const N& x) {
+  std::array<N, K> p{};
   p[0] = 1;
-  for (std::size_t n = 1; n < N; ++n) p[n] = n == 1 ? x : p[n - 1] * x;
+  for (std::size_t n = 1; n < K; ++n) p[n] = n == 1 ? x : p[n - 1] * x;
   return p;
 }
 
 // The additional term at density rho: its value L (0 below the exp cut-off)
 // and delta = rho/rho_a - 1.
-double add_term(double rho, double t, double& delta) {
+template <class N>
+N add_term(const N& rho, const N& t, N& delta) {
   delta = rho / kAddRho - 1;
-  const double theta = t / kAddT - 1;
-  const double w = -kAddAlpha * (delta * delta * delta * delta) - kAddBeta * (theta * theta);
-  return w > -100 ? kAddG * 1.0 * std::exp(w) : 0.0;  // delta^l with l = 0
+  const N theta = t / kAddT - 1;
+  const N w = -kAddAlpha * (delta * delta * delta * delta) - kAddBeta * (theta * theta);
+  return w > -100 ? kAddG * 1.0 * exp(w) : N(0.0);  // delta^l with l = 0
+}
+
+// std::clamp and std::max as the solver uses them, for either number type.
+template <class N>
+N clamped(const N& v, double lo, double hi) {
+  return v < lo ? N(lo) : hi < v ? N(hi) : v;
+}
+template <class N>
+N at_least(const N& v, double lo) {
+  return v < lo ? N(lo) : v;
 }
 
 }  // namespace
 
-void haar_psat(double t, double& psat_out) {
+template <class N>
+void haar_psat(const N& t, N& psat_out) {
   if (t <= 314) {
-    psat_out =
-        std::exp(sp(6.3573117f) - sp(8858.843f) / t + sp(607.56335f) / std::pow(t, sp(0.6f)));
+    psat_out = exp(sp(6.3573117f) - sp(8858.843f) / t + sp(607.56335f) / pow(t, sp(0.6f)));
     return;
   }
-  const double v = t / 647.25;
-  const double u = std::fabs(1 - v);
-  const double s = sp(-7.8889165f) * u + sp(2.5514255f) * std::pow(u, 1.5) +
-                   sp(-6.716169f) * (u * u) + sp(33.239494f) * std::pow(u, 2.5) +
-                   sp(-105.38479f) * (u * u * u) + sp(174.3532f) * std::pow(u, 3.5) +
-                   sp(-148.39348f) * (u * u * u * u) + sp(48.631603f) * std::pow(u, 4.5);
-  psat_out = sp(220.93f) * std::exp(s / v);
+  const N v = t / 647.25;
+  const N u = fabs(1 - v);
+  const N s = sp(-7.8889165f) * u + sp(2.5514255f) * pow(u, 1.5) +
+              sp(-6.716169f) * (u * u) + sp(33.239494f) * pow(u, 2.5) +
+              sp(-105.38479f) * (u * u * u) + sp(174.3532f) * pow(u, 3.5) +
+              sp(-148.39348f) * (u * u * u * u) + sp(48.631603f) * pow(u, 4.5);
+  psat_out = sp(220.93f) * exp(s / v);
 }
 
-void haar_h2o(const Conditions& c, Eval& e) {
+template <class N>
+void haar_h2o(const ConditionsT<N>& c, EvalT<N>& e) {
   int steps = 0;
   haar_h2o(c, e, steps);
 }
 
-void haar_h2o(const Conditions& c, Eval& e, int& steps) {
-  const double p = c.pres, t = c.temp;
-  const double rt = kRw * t;
+template <class N>
+void haar_h2o(const ConditionsT<N>& c, EvalT<N>& e, int& steps) {
+  const N p = c.pres, t = c.temp;
+  const N rt = kRw * t;
   const bool additional = t < sp(449.35f);
 
-  const double tau = t / 647.073;
+  const N tau = t / 647.073;
   const auto tp = powers<7>(tau);
-  const double b = sp(0.7478629f) - sp(0.3540782f) * std::log(tau) + sp(0.007159876f) / tp[3] -
-                   sp(0.003528426f) / tp[5];
-  const double bbig =
+  const N b = sp(0.7478629f) - sp(0.3540782f) * log(tau) + sp(0.007159876f) / tp[3] -
+              sp(0.003528426f) / tp[5];
+  const N bbig =
       sp(1.1278334f) - sp(0.5944001f) / tp[1] - sp(5.010996f) / tp[2] + sp(0.63684255f) / tp[4];
-  const double bb = bbig / b - 3.5;
+  const N bb = bbig / b - 3.5;
 
   // Below the critical point the saturation pressure tells gas from liquid
   // when the slope of the isotherm turns negative.
-  double p_sw = sp(220.55f);
+  N p_sw = sp(220.55f);
   if (t <= 647.25) haar_psat(t, p_sw);
 
   mrk_h2o_co2(c, e);
-  double rho = kM / e.res.vmol;
+  N rho = kM / e.res.vmol;
 
   const double c44 = sp(44.333333f);
   steps = 0;
   while (steps < 100) {
     ++steps;
-    const double rhoc = rho <= 0 ? 1e-8 : rho > sp(1.9f) ? sp(1.9f) : rho;
-    const double y = b * rhoc / 4;
-    const double e = std::exp(-rhoc);
-    const double ebig = 1 - e;
+    const N rhoc = rho <= 0 ? N(1e-8) : rho > sp(1.9f) ? N(sp(1.9f)) : rho;
+    const N y = b * rhoc / 4;
+    const N e = exp(-rhoc);
+    const N ebig = 1 - e;
     const auto ep = powers<9>(ebig);
 
-    double s1 = 0, s2 = 0;
+    N s1 = 0, s2 = 0;
     for (const Term& term : kTerms) {
-      const double ti = term.g / tp[term.l] * ep[term.k - 1];
+      const N ti = term.g / tp[term.l] * ep[term.k - 1];
       s1 += ti;
       s2 += ti * (2 + rhoc * (term.k * e - 1) / ebig);
     }
     if (additional) {
-      double delta = 0;
-      const double l = add_term(rhoc, t, delta);
-      const double q = kAddL / delta - kAddK * kAddAlpha * (delta * delta * delta);
-      const double u = l * q * (rhoc * rhoc) / kAddRho;
+      N delta = 0;
+      const N l = add_term(rhoc, t, delta);
+      const N q = kAddL / delta - kAddK * kAddAlpha * (delta * delta * delta);
+      const N u = l * q * (rhoc * rhoc) / kAddRho;
       s1 = s1 + u;
       s2 = s2 + u * (q / kAddRho + 2 / rhoc) -
            (kAddK * (kAddK - 1) * kAddAlpha * (delta * delta) + kAddL / (delta * delta)) * l *
                (rhoc * rhoc) / (kAddRho * kAddRho);
     }
 
-    const double omy = 1 - y;
-    const double omy3 = omy * omy * omy;
-    const double base = (1 + 11 * y + c44 * (y * y)) / omy3;
-    const double pc = rhoc * (rt * (base + 4 * y * bb) + s1 * e * rhoc);
-    double d = rt * (2 * 4 * y * bb + (1 + 2 * 11 * y + 3 * c44 * (y * y)) / omy3 +
-                     3 * y * ((1 + 11 * y + c44 * (y * y)) / omy3) / omy) +
-               s2 * e * rhoc;
+    const N omy = 1 - y;
+    const N omy3 = omy * omy * omy;
+    const N base = (1 + 11 * y + c44 * (y * y)) / omy3;
+    const N pc = rhoc * (rt * (base + 4 * y * bb) + s1 * e * rhoc);
+    N d = rt * (2 * 4 * y * bb + (1 + 2 * 11 * y + 3 * c44 * (y * y)) / omy3 +
+                3 * y * ((1 + 11 * y + c44 * (y * y)) / omy3) / omy) +
+          s2 * e * rhoc;
 
-    double rho_new;
+    N rho_new;
     if (d <= 0) {
       rho_new = p <= p_sw ? 0.95 * rho : 1.05 * rho;
     } else {
-      d = std::max(d, 0.01);
-      const double delta = std::clamp((p - pc) / d, -0.1, 0.1);
+      d = at_least(d, 0.01);
+      const N delta = clamped((p - pc) / d, -0.1, 0.1);
       rho_new = rhoc + delta;
     }
-    const bool done = std::fabs(1 - pc / p) < 0.05 && std::fabs(1 - rho_new / rhoc) < 0.05;
+    const bool done = fabs(1 - pc / p) < 0.05 && fabs(1 - rho_new / rhoc) < 0.05;
     rho = rho_new;
     if (done) break;
   }
 
   // Helmholtz energy at the final density.
-  const double y = b * rho / 4;
-  const double ebig = 1 - std::exp(-rho);
+  const N y = b * rho / 4;
+  const N ebig = 1 - exp(-rho);
   const auto ep = powers<10>(ebig);
-  const double omy = 1 - y;
-  const double a_base = -std::log(omy) - sp(43.333333f) / omy + sp(28.166666f) / (omy * omy) +
-                        4 * y * bb + sp(15.166667f) + std::log(rho * kRw * t / kHaarStandardStateBar);
-  double sum = 0;
+  const N omy = 1 - y;
+  const N a_base = -log(omy) - sp(43.333333f) / omy + sp(28.166666f) / (omy * omy) +
+                   4 * y * bb + sp(15.166667f) + log(rho * kRw * t / kHaarStandardStateBar);
+  N sum = 0;
   for (const Term& term : kTerms) sum += term.g / tp[term.l] * ep[term.k] / term.k;
-  double ar = a_base * rt + sum;
+  N ar = a_base * rt + sum;
   if (additional) {
-    double delta = 0;
+    N delta = 0;
     ar = ar + add_term(rho, t, delta);
   }
 
@@ -167,10 +180,11 @@ void haar_h2o(const Conditions& c, Eval& e, int& steps) {
   e.res.vmol = kM / rho;
 }
 
-void trkmrk(const Conditions& c, Eval& e) {
+template <class N>
+void trkmrk(const ConditionsT<N>& c, EvalT<N>& e) {
   const double x = c.xcomp;
   if (x <= 0) {
-    Conditions water = c;
+    ConditionsT<N> water = c;
     water.xcomp = 0;
     haar_h2o(water, e);
     e.volume = e.res.vmol;
@@ -182,17 +196,17 @@ void trkmrk(const Conditions& c, Eval& e) {
   }
   // MRK activity terms ln(x gamma) of each component.
   mrk_h2o_co2(c, e);
-  const double s1 = e.res.lnf[1], s2 = e.res.lnf[2];
-  const double v_mix = e.res.vmol;
+  const N s1 = e.res.lnf[1], s2 = e.res.lnf[2];
+  const N v_mix = e.res.vmol;
   mrk_pure(c, e, {H2O, CO2});
-  const double d1 = s1 - e.res.lnf[1], d2 = s2 - e.res.lnf[2];
-  const double v_h2o_mrk = e.sp.v_sp[H2O], v_co2_mrk = e.sp.v_sp[CO2];
+  const N d1 = s1 - e.res.lnf[1], d2 = s2 - e.res.lnf[2];
+  const N v_h2o_mrk = e.sp.v_sp[H2O], v_co2_mrk = e.sp.v_sp[CO2];
 
   haar_h2o(c, e);  // from the MRK mixture volume
-  const double t1 = e.res.lnf[1] + d1;
-  const double v_h2o = e.res.vmol;
+  const N t1 = e.res.lnf[1] + d1;
+  const N v_h2o = e.res.vmol;
 
-  Conditions co2 = c;
+  ConditionsT<N> co2 = c;
   co2.xcomp = 1;
   cork_h2o_co2(co2, e);
   e.res.lnf[2] = e.res.lnf[2] + d2;
@@ -200,5 +214,14 @@ void trkmrk(const Conditions& c, Eval& e) {
   // The MRK mixture volume with each end member's MRK volume replaced.
   e.volume = v_mix + (1 - x) * (v_h2o - v_h2o_mrk) + x * (e.volume - v_co2_mrk);
 }
+
+#define FLUIDSUITE_HAAR(N)                                           \
+  template void haar_psat<N>(const N&, N&);                          \
+  template void haar_h2o<N>(const ConditionsT<N>&, EvalT<N>&);       \
+  template void haar_h2o<N>(const ConditionsT<N>&, EvalT<N>&, int&); \
+  template void trkmrk<N>(const ConditionsT<N>&, EvalT<N>&);
+FLUIDSUITE_HAAR(double)
+FLUIDSUITE_HAAR(Jet)
+#undef FLUIDSUITE_HAAR
 
 }  // namespace fluidsuite::detail

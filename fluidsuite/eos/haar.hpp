@@ -20,13 +20,19 @@ namespace fluidsuite::detail {
 // The standard state of ln f(H2O): 1 atm, in bar.
 inline constexpr double kHaarStandardStateBar = 1.01325;
 
-void haar_psat(double t, double& psat_out);
+template <class N>
+void haar_psat(const N& t, N& psat_out);
 // Pure water at (pres, temp): lnf[1] and vmol. The density solve starts from
 // the MRK volume at the composition of `c` (the MRK mixture inside TRKMRK).
-void haar_h2o(const Conditions& c, Eval& e);
+// On Jets the derivatives follow the solve as it runs: it stops at 5 %
+// agreement, and its result, not the root, is the model's.
+template <class N>
+void haar_h2o(const ConditionsT<N>& c, EvalT<N>& e);
 // The same, also giving the number of density updates the solver took.
-void haar_h2o(const Conditions& c, Eval& e, int& steps);
+template <class N>
+void haar_h2o(const ConditionsT<N>& c, EvalT<N>& e, int& steps);
 // EoS code 6. Sets volume.
-void trkmrk(const Conditions& c, Eval& e);
+template <class N>
+void trkmrk(const ConditionsT<N>& c, EvalT<N>& e);
 
 }  // namespace fluidsuite::detail

@@ -76,10 +76,10 @@ TEST_F(Haar, SaturationPressure) {
   EXPECT_NEAR(psat, 220.93, 1e-4);  // the critical end of the correlation
   // The two correlations meet at 314 K.
   double low = 0, high = 0;
-  haar_psat(314, low);
+  haar_psat(314.0, low);
   haar_psat(std::nextafter(314.0, 400.0), high);
   EXPECT_NEAR(low, high, 1e-3 * low);
-  haar_psat(300, psat);
+  haar_psat(300.0, psat);
   EXPECT_NEAR(psat, 0.035368, 1e-3 * 0.035368);  // IAPWS-95: 3.5368 kPa
 }
 

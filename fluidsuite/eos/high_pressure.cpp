@@ -30,12 +30,13 @@ const std::array<std::array<double, 5>, 5> kDelany = {{
     {coef(-6.0126987f, -9), 0, 0, 0, 0},
 }};
 
-double delany_g(double p, double t) {
-  std::array<double, 5> tp{1, t, t * t, t * t * t, t * t * t * t};
-  std::array<double, 5> pp{1, p, p * p, p * p * p, p * p * p * p};
-  double g = 0;
+template <class N>
+N delany_g(const N& p, const N& t) {
+  std::array<N, 5> tp{1, t, t * t, t * t * t, t * t * t * t};
+  std::array<N, 5> pp{1, p, p * p, p * p * p, p * p * p * p};
+  N g = 0;
   for (int i = 0; i <= 4; ++i) {
-    double row = 0;  // the inner sum first, then it joins the outer one
+    N row = 0;  // the inner sum first, then it joins the outer one
     for (int j = 0; j <= 4 - i; ++j) row += kDelany[i][j] * tp[i] * pp[j];
     g += row;
   }
@@ -43,12 +44,13 @@ double delany_g(double p, double t) {
 }
 
 // dG/dP of Delany's polynomial, cal/(mol bar).
-double delany_dg_dp(double p, double t) {
-  std::array<double, 5> tp{1, t, t * t, t * t * t, t * t * t * t};
-  std::array<double, 4> pp{1, p, p * p, p * p * p};
-  double g = 0;
+template <class N>
+N delany_dg_dp(const N& p, const N& t) {
+  std::array<N, 5> tp{1, t, t * t, t * t * t, t * t * t * t};
+  std::array<N, 4> pp{1, p, p * p, p * p * p};
+  N g = 0;
   for (int i = 0; i <= 4; ++i) {
-    double row = 0;
+    N row = 0;
     for (int j = 1; j <= 4 - i; ++j) row += j * kDelany[i][j] * tp[i] * pp[j - 1];
     g += row;
   }
@@ -56,13 +58,15 @@ double delany_dg_dp(double p, double t) {
 }
 
 // The pure-water and pure-CO2 routines of one hybrid.
-using PureModel = void (*)(const Conditions&, Eval&);
+template <class N>
+using PureModel = void (*)(const ConditionsT<N>&, EvalT<N>&);
 
 // Pure end members from the high-pressure models, mixing from MRK:
 // ln f_i = ln f_i(pure) + [ln f_i(MRK, mixture) - ln f_i(MRK, pure)].
-void hybrid(const Conditions& c, Eval& e, PureModel h2o, PureModel co2) {
+template <class N>
+void hybrid(const ConditionsT<N>& c, EvalT<N>& e, PureModel<N> h2o, PureModel<N> co2) {
   const double x = c.xcomp;
-  Conditions water = c;
+  ConditionsT<N> water = c;
   water.xcomp = 0;
   if (x <= 0) {
     h2o(water, e);
@@ -73,17 +77,17 @@ void hybrid(const Conditions& c, Eval& e, PureModel h2o, PureModel co2) {
     return;
   }
   mrk_h2o_co2(c, e);
-  const double s1 = e.res.lnf[1], s2 = e.res.lnf[2];
-  const double v_mix = e.res.vmol;
+  const N s1 = e.res.lnf[1], s2 = e.res.lnf[2];
+  const N v_mix = e.res.vmol;
   mrk_pure(c, e, {H2O, CO2});
-  const double d1 = s1 - e.res.lnf[1], d2 = s2 - e.res.lnf[2];
-  const double v_h2o_mrk = e.sp.v_sp[H2O], v_co2_mrk = e.sp.v_sp[CO2];
+  const N d1 = s1 - e.res.lnf[1], d2 = s2 - e.res.lnf[2];
+  const N v_h2o_mrk = e.sp.v_sp[H2O], v_co2_mrk = e.sp.v_sp[CO2];
 
   h2o(water, e);
-  const double w = e.res.lnf[1];
-  const double v_h2o = e.volume;
+  const N w = e.res.lnf[1];
+  const N v_h2o = e.volume;
 
-  Conditions co2_only = c;
+  ConditionsT<N> co2_only = c;
   co2_only.xcomp = 1;
   co2(co2_only, e);
   e.res.lnf[2] = e.res.lnf[2] + d2;
@@ -94,73 +98,97 @@ void hybrid(const Conditions& c, Eval& e, PureModel h2o, PureModel co2) {
 
 }  // namespace
 
-void delany_h2o(const Conditions& c, Eval& e) {
+template <class N>
+void delany_h2o(const ConditionsT<N>& c, EvalT<N>& e) {
   constexpr double p_ref = 10000;
   if (c.pres <= p_ref) {
     hsmrk_h2o_co2(c, e);
     return;
   }
-  const double p = c.pres;
-  Conditions ref = c;
+  const N p = c.pres;
+  ConditionsT<N> ref = c;
   ref.pres = p_ref;
   hsmrk_h2o_co2(ref, e);
-  const double t = c.temp;
-  const double tc = t - sp(273.15f);
-  e.res.lnf[1] = e.res.lnf[1] + (delany_g(p, tc) - delany_g(p_ref, tc)) / (1.9872 * t);
-  e.volume = 41.84 * delany_dg_dp(p, tc);  // 1 cal = 41.84 cm3 bar
+  const N t = c.temp;
+  const N tc = t - sp(273.15f);
+  e.res.lnf[1] = e.res.lnf[1] + (delany_g<N>(p, tc) - delany_g<N>(p_ref, tc)) / (1.9872 * t);
+  e.volume = 41.84 * delany_dg_dp<N>(p, tc);  // 1 cal = 41.84 cm3 bar
 }
 
 namespace {
 
 // The temperature terms of the Halbach & Chatterjee volume, the same at all
 // the pressures of one integral.
+template <class N>
 struct HcTemp {
-  double t, a, sqrt_t;
-  explicit HcTemp(double temp)
-      : t(temp), a(161600000 - 49890 * temp - 7358000000 / temp), sqrt_t(std::sqrt(temp)) {}
+  N t, a, sqrt_t;
+  explicit HcTemp(const N& temp)
+      : t(temp), a(161600000 - 49890 * temp - 7358000000 / temp), sqrt_t(sqrt(temp)) {}
 };
 
-double hc_vol_at(double p, const HcTemp& k) {
+template <class N, class P>
+N hc_vol_at(const P& p, const HcTemp<N>& k) {
   constexpr double r = 83.144126;
-  const double t = k.t, a = k.a, sqrt_t = k.sqrt_t;
-  const double b = (1 + 0.00034505 * p + 3.898e-9 * (p * p) - 2.7756e-15 * (p * p * p)) /
-                   (0.063944 + 2.3776e-5 * p + 4.5717e-10 * (p * p));
-  CubicResult roots;
-  cubic_roots(-r * t / p, a / (p * sqrt_t) - b * r * t / p - b * b, -a * b / (p * sqrt_t), roots);
+  const N &t = k.t, &a = k.a, &sqrt_t = k.sqrt_t;
+  const P b = (1 + 0.00034505 * p + 3.898e-9 * (p * p) - 2.7756e-15 * (p * p * p)) /
+              (0.063944 + 2.3776e-5 * p + 4.5717e-10 * (p * p));
+  CubicResultT<N> roots;
+  cubic_roots(N(-r * t / p), N(a / (p * sqrt_t) - b * r * t / p - b * b), N(-a * b / (p * sqrt_t)),
+              roots);
   return roots.nroot == 3 ? roots.root[2] : roots.root[1];
 }
 
 }  // namespace
 
-double hc_vol(double p, double t) { return hc_vol_at(p, HcTemp(t)); }
+double hc_vol(double p, double t) { return hc_vol_at(p, HcTemp<double>(t)); }
 
-void hc_h2o(const Conditions& c, Eval& e) {
+template <class N>
+void hc_h2o(const ConditionsT<N>& c, EvalT<N>& e) {
   constexpr double p_ref = 1000;
   constexpr int intervals = 1000;
   if (c.pres < p_ref) {
     hsmrk_h2o_co2(c, e);
     return;
   }
-  const double p = c.pres;
-  Conditions ref = c;
+  const N p = c.pres;
+  ConditionsT<N> ref = c;
   ref.pres = p_ref;
   hsmrk_h2o_co2(ref, e);
 
   // Simpson's rule for the integral of V dP from the reference pressure to P.
-  const double t = c.temp;
-  const HcTemp kt(t);
-  const double h = (p - p_ref) / intervals;
-  double s = hc_vol_at(p_ref, kt);
+  const N t = c.temp;
+  const HcTemp<N> kt(t);
+  const N h = (p - p_ref) / intervals;
+  N s = hc_vol_at(p_ref, kt);
   for (int k = 1; k < intervals; ++k) s += (k % 2 == 1 ? 4 : 2) * hc_vol_at(p_ref + k * h, kt);
-  const double v = hc_vol_at(p, kt);
+  const N v = hc_vol_at(p, kt);
   s += v;
   s = h / 3 * s;
   e.res.lnf[1] = e.res.lnf[1] + s / (83.144126 * t);
   e.volume = v;
 }
 
-void delany_hybrid(const Conditions& c, Eval& e) { hybrid(c, e, delany_h2o, hsmrk_h2o_co2); }
-void hc_hybrid(const Conditions& c, Eval& e) { hybrid(c, e, hc_h2o, hsmrk_h2o_co2); }
-void dhcork(const Conditions& c, Eval& e) { hybrid(c, e, delany_h2o, cork_h2o_co2); }
+template <class N>
+void delany_hybrid(const ConditionsT<N>& c, EvalT<N>& e) {
+  hybrid<N>(c, e, delany_h2o<N>, hsmrk_h2o_co2<N>);
+}
+template <class N>
+void hc_hybrid(const ConditionsT<N>& c, EvalT<N>& e) {
+  hybrid<N>(c, e, hc_h2o<N>, hsmrk_h2o_co2<N>);
+}
+template <class N>
+void dhcork(const ConditionsT<N>& c, EvalT<N>& e) {
+  hybrid<N>(c, e, delany_h2o<N>, cork_h2o_co2<N>);
+}
+
+#define FLUIDSUITE_HIGH_PRESSURE(N)                                  \
+  template void delany_h2o<N>(const ConditionsT<N>&, EvalT<N>&);     \
+  template void hc_h2o<N>(const ConditionsT<N>&, EvalT<N>&);         \
+  template void delany_hybrid<N>(const ConditionsT<N>&, EvalT<N>&);  \
+  template void hc_hybrid<N>(const ConditionsT<N>&, EvalT<N>&);      \
+  template void dhcork<N>(const ConditionsT<N>&, EvalT<N>&);
+FLUIDSUITE_HIGH_PRESSURE(double)
+FLUIDSUITE_HIGH_PRESSURE(Jet)
+#undef FLUIDSUITE_HIGH_PRESSURE
 
 }  // namespace fluidsuite::detail

@@ -21,17 +21,22 @@ namespace fluidsuite::detail {
 
 // Pure water: HSMRK up to 10 kbar, Delany above (from the HSMRK value at 10
 // kbar). lnf[1]; sets volume.
-void delany_h2o(const Conditions& c, Eval& e);
+template <class N>
+void delany_h2o(const ConditionsT<N>& c, EvalT<N>& e);
 // Molar volume of water by Halbach & Chatterjee, cm3/mol.
 double hc_vol(double p, double t);
 // Pure water: HSMRK below 1 kbar, above it the HSMRK value at 1 kbar plus the
 // integral of the Halbach & Chatterjee volume. lnf[1]; sets volume.
-void hc_h2o(const Conditions& c, Eval& e);
+template <class N>
+void hc_h2o(const ConditionsT<N>& c, EvalT<N>& e);
 // EoS code 18.
-void delany_hybrid(const Conditions& c, Eval& e);
+template <class N>
+void delany_hybrid(const ConditionsT<N>& c, EvalT<N>& e);
 // EoS code 21.
-void hc_hybrid(const Conditions& c, Eval& e);
+template <class N>
+void hc_hybrid(const ConditionsT<N>& c, EvalT<N>& e);
 // EoS code 22.
-void dhcork(const Conditions& c, Eval& e);
+template <class N>
+void dhcork(const ConditionsT<N>& c, EvalT<N>& e);
 
 }  // namespace fluidsuite::detail

@@ -119,7 +119,7 @@ TEST_F(HighPressure, PureCarbonDioxideIsTheEndMemberModel) {
 }
 
 TEST_F(HighPressure, NegativeCompositionIsPureWater) {
-  for (const Model m : {delany_hybrid, hc_hybrid, dhcork}) {
+  for (const Model m : {Model(delany_hybrid), Model(hc_hybrid), Model(dhcork)}) {
     const double lnf = water(m, 12000, 900);
     at(12000, 900, -0.3);
     m(cond, st);

@@ -10,12 +10,15 @@ namespace fluidsuite::detail {
 namespace {
 
 // Kerrick & Jacobs parameters of one species: b constant, c, d, e quadratics in T.
+template <class N>
 struct HsParams {
-  double b, c, d, e;
+  double b;
+  N c, d, e;
 };
 
-HsParams hs_params(int code, double t) {
-  const double t2 = t * t;
+template <class N>
+HsParams<N> hs_params(int code, const N& t) {
+  const N t2 = t * t;
   switch (code) {
     case 1:  // H2O
       return {29.0, 290780000 - 302760 * t + 147.74 * t2, -8374000000 + 19437000 * t - 8148 * t2,
@@ -33,65 +36,68 @@ int species_of_code(int code) { return code == 1 ? H2O : code == 2 ? CO2 : CH4; 
 
 // Newton-Raphson on P_HS(V) = P, with the hard-sphere repulsion of Carnahan &
 // Starling and the Redlich-Kwong attraction with volume-dependent a.
-double hs_volume(const HsPoint& hs, double b, double c, double d, double e, double v) {
-  const double rt = HsPoint::hs_r * hs.t;
-  const double sqrt_t = hs.sqrt_t;
+template <class N>
+N hs_volume(const HsPointT<N>& hs, double b, const N& c, const N& d, const N& e, N v) {
+  const N rt = HsPoint::hs_r * hs.t;
+  const N sqrt_t = hs.sqrt_t;
   for (int n = 0; n < 50; ++n) {
-    const double y = b / (4 * v);
-    const double omy = 1 - y;
-    const double omy3 = omy * omy * omy;
-    const double omy4 = omy * omy * omy * omy;
-    const double a = c + d / v + e / (v * v);
-    const double w = sqrt_t * v * (v + b);
-    const double p_hs = rt * (1 + y + y * y - y * y * y) / (v * omy3) - a / w;
-    const double d_att = (-d / (v * v) - 2 * e / (v * v * v)) / w -
-                         a * (2 * v + b) / (sqrt_t * (v * v) * ((v + b) * (v + b)));
-    const double dp_dv =
+    const N y = b / (4 * v);
+    const N omy = 1 - y;
+    const N omy3 = omy * omy * omy;
+    const N omy4 = omy * omy * omy * omy;
+    const N a = c + d / v + e / (v * v);
+    const N w = sqrt_t * v * (v + b);
+    const N p_hs = rt * (1 + y + y * y - y * y * y) / (v * omy3) - a / w;
+    const N d_att = (-d / (v * v) - 2 * e / (v * v * v)) / w -
+                    a * (2 * v + b) / (sqrt_t * (v * v) * ((v + b) * (v + b)));
+    const N dp_dv =
         -rt * (1 + 4 * y + 4 * (y * y) - 4 * (y * y * y) + y * y * y * y) / (v * v * omy4) - d_att;
-    const double dv = -(p_hs - hs.p) / dp_dv;
+    const N dv = -(p_hs - hs.p) / dp_dv;
     v = v + dv;
-    if (std::fabs(dv) < sp(0.01f)) break;
+    if (fabs(dv) < sp(0.01f)) break;
   }
   return v;
 }
 
 }  // namespace
 
-HsPoint HsPoint::at(const Conditions& c) { return {c.pres, c.temp, std::sqrt(c.temp)}; }
-
-void hsmrk_vol_pure(const HsPoint& hs, double b, double c, double d, double e, double& z, double& v) {
+template <class N>
+void hsmrk_vol_pure(const HsPointT<N>& hs, double b, const N& c, const N& d, const N& e, N& z, N& v) {
   v = hs_volume(hs, b, c, d, e, v);
   z = hs.p * v / (HsPoint::hs_r * hs.t);
 }
 
-void hsmrk_vol_mix(const Conditions& c, Eval& e, double b_m, double c_m, double d_m, double e_m,
-                   double& z) {
-  const HsPoint hs = HsPoint::at(c);
+template <class N>
+void hsmrk_vol_mix(const ConditionsT<N>& c, EvalT<N>& e, double b_m, const N& c_m, const N& d_m,
+                   const N& e_m, N& z) {
+  const HsPointT<N> hs = HsPointT<N>::at(c);
   mrk_h2o_co2(c, e);  // start volume
   e.res.vmol = hs_volume(hs, b_m, c_m, d_m, e_m, e.res.vmol);
   z = hs.p * e.res.vmol / (sp(83.14f) * hs.t);
 }
 
-double hsmrk_lnphi_pure(double rt15, double b, double z, double c, double d, double e, double v) {
-  const double y = b / (4 * v);
-  const double l = std::log((v + b) / v);
-  const double k = rt15;
-  const double rep = (y * (4 - 3 * y) + 2 * y * (2 - y) / (1 - y)) / ((1 - y) * (1 - y));
-  const double att = (d * (l / b + (4 * y + 2) / (v + b) - 3 / v) - c * (l + b / (v + b)) +
-                      e * ((4 / b - 2 / v) / v - l / (b * b) + ((2 * y - 1.5) / v - 3 / b) / (v + b))) /
-                     (k * b);
-  return rep + att - std::log(z);
+template <class N>
+N hsmrk_lnphi_pure(const N& rt15, double b, const N& z, const N& c, const N& d, const N& e, const N& v) {
+  const N y = b / (4 * v);
+  const N l = log((v + b) / v);
+  const N& k = rt15;
+  const N rep = (y * (4 - 3 * y) + 2 * y * (2 - y) / (1 - y)) / ((1 - y) * (1 - y));
+  const N att = (d * (l / b + (4 * y + 2) / (v + b) - 3 / v) - c * (l + b / (v + b)) +
+                 e * ((4 / b - 2 / v) / v - l / (b * b) + ((2 * y - 1.5) / v - 3 / b) / (v + b))) /
+                (k * b);
+  return rep + att - log(z);
 }
 
-double hsmrk_lnphi_mix(double v, double rt15, double c_ij, double d_ij, double e_ij, double x_i,
-                       double x_j, double b_m, double z, double c_m, double d_m, double e_m,
-                       double b_i, double c_i, double d_i, double e_i) {
-  const double y = b_m / (4 * v);
-  const double l = std::log((v + b_m) / v);
-  const double k = rt15;
-  const double rep =
+template <class N>
+N hsmrk_lnphi_mix(const N& v, const N& rt15, const N& c_ij, const N& d_ij, const N& e_ij, double x_i,
+                  double x_j, double b_m, const N& z, const N& c_m, const N& d_m, const N& e_m,
+                  double b_i, const N& c_i, const N& d_i, const N& e_i) {
+  const N y = b_m / (4 * v);
+  const N l = log((v + b_m) / v);
+  const N& k = rt15;
+  const N rep =
       (y * (4 - 3 * y) + 2 * y * (b_i / b_m) * (2 - y) / (1 - y)) / ((1 - y) * (1 - y));
-  const double att =
+  const N att =
       b_i * c_m * (l / b_m - 1 / (v + b_m))                                          //
       - 2 * l * (x_i * c_i + x_j * c_ij)                                             //
       + (2 * (x_i * d_i + x_j * d_ij) + d_m) * (l / b_m - 1 / v)                     //
@@ -99,32 +105,33 @@ double hsmrk_lnphi_mix(double v, double rt15, double c_ij, double d_ij, double e
       + 2 * (x_i * e_i + x_j * e_ij + e_m) * ((1 / v - l / b_m) / b_m - 1 / (2 * (v * v)))  //
       + b_i * e_m * ((1 / (2 * (v * v)) - (1.5 / v + 3 / b_m) / b_m) / (v + b_m) +
                      3 * l / (b_m * b_m * b_m));
-  return rep + att / (k * b_m) - std::log(z);
+  return rep + att / (k * b_m) - log(z);
 }
 
-void hsmrk_pure(const Conditions& c, Eval& e, SpeciesList mrk_list, std::span<const int> hs_list) {
-  const double t = c.temp;
-  const HsPoint hs = HsPoint::at(c);
-  const double rt15 = HsPoint::hs_r * std::sqrt(t * t * t);
+template <class N>
+void hsmrk_pure(const ConditionsT<N>& c, EvalT<N>& e, SpeciesList mrk_list, std::span<const int> hs_list) {
+  const N t = c.temp;
+  const HsPointT<N> hs = HsPointT<N>::at(c);
+  const N rt15 = HsPoint::hs_r * sqrt(t * t * t);
 
   mrk_pure(c, e, mrk_list);
 
   for (const int k : hs_list) {
     const int j = species_of_code(k);
-    const HsParams hp = hs_params(k, t);
+    const HsParams<N> hp = hs_params(k, t);
     e.hyb.dv_hs_mrk[k] = -e.sp.v_sp[j];
     e.hyb.phi_mrk_pure[k] = e.sp.phi_sp[j];
-    double z = 0;
+    N z = 0;
     hsmrk_vol_pure(hs, hp.b, hp.c, hp.d, hp.e, z, e.sp.v_sp[j]);
     e.hyb.dv_hs_mrk[k] = e.hyb.dv_hs_mrk[k] + e.sp.v_sp[j];
-    const double lnf = hsmrk_lnphi_pure(rt15, hp.b, z, hp.c, hp.d, hp.e, e.sp.v_sp[j]) +
-                       std::log(hs.p);
-    e.sp.phi_sp[j] = std::exp(lnf) / hs.p;
+    const N lnf = hsmrk_lnphi_pure<N>(rt15, hp.b, z, hp.c, hp.d, hp.e, e.sp.v_sp[j]) + log(hs.p);
+    e.sp.phi_sp[j] = exp(lnf) / hs.p;
     if (k == 1 || k == 2) e.res.lnf[k] = lnf;
   }
 }
 
-void hsmrk_h2o_co2(const Conditions& c, Eval& e) {
+template <class N>
+void hsmrk_h2o_co2(const ConditionsT<N>& c, EvalT<N>& e) {
   static constexpr int kCo2[] = {CO2}, kH2o[] = {H2O}, kCodeCo2[] = {2}, kCodeH2o[] = {1};
   const double x = c.xcomp;
   if (x == 1) {
@@ -137,77 +144,80 @@ void hsmrk_h2o_co2(const Conditions& c, Eval& e) {
     e.volume = e.sp.v_sp[H2O];
     return;
   }
-  const double t = c.temp;
-  const HsPoint hs = HsPoint::at(c);
-  const double rt15 = HsPoint::hs_r * std::sqrt(t * t * t);
+  const N t = c.temp;
+  const HsPointT<N> hs = HsPointT<N>::at(c);
+  const N rt15 = HsPoint::hs_r * sqrt(t * t * t);
 
-  const HsParams h2o = hs_params(1, t), co2 = hs_params(2, t);
-  const double cc = h2o.c * co2.c, dd = h2o.d * co2.d, ee = h2o.e * co2.e;
-  double c12 = 0, d12 = 0, e12 = 0;
+  const HsParams<N> h2o = hs_params(1, t), co2 = hs_params(2, t);
+  const N cc = h2o.c * co2.c, dd = h2o.d * co2.d, ee = h2o.e * co2.e;
+  N c12 = 0, d12 = 0, e12 = 0;
   if (cc < 0 || dd < 0 || ee < 0) {
-    static const common::Layout kKol678(
-        R"((" **warning kol678** p,t (", G9.3, 1X, G9.3, ") conditions are out of range for HSMRK", /, " your results may be incorrect."))");
-    std::string text;
-    kKol678.write(text, {hs.p, hs.t});
-    e.report->note(678, "HSMRK", std::move(text));
+    if constexpr (!kIsJet<N>) {
+      static const common::Layout kKol678(
+          R"((" **warning kol678** p,t (", G9.3, 1X, G9.3, ") conditions are out of range for HSMRK", /, " your results may be incorrect."))");
+      std::string text;
+      kKol678.write(text, {hs.p, hs.t});
+      e.report->note(678, "HSMRK", std::move(text));
+    }
   } else {
-    c12 = std::sqrt(cc);
-    d12 = std::sqrt(dd);
-    e12 = std::sqrt(ee);
+    c12 = sqrt(cc);
+    d12 = sqrt(dd);
+    e12 = sqrt(ee);
   }
 
   const double w = 1 - x;
   const double b_m = x * 58.0 + w * 29.0;
-  const double c_m = x * x * co2.c + w * w * h2o.c + 2 * x * w * c12;
-  const double d_m = x * x * co2.d + w * w * h2o.d + 2 * x * w * d12;
-  const double e_m = x * x * co2.e + w * w * h2o.e + 2 * x * w * e12;
+  const N c_m = x * x * co2.c + w * w * h2o.c + 2 * x * w * c12;
+  const N d_m = x * x * co2.d + w * w * h2o.d + 2 * x * w * d12;
+  const N e_m = x * x * co2.e + w * w * h2o.e + 2 * x * w * e12;
 
-  double z = 0;
+  N z = 0;
   hsmrk_vol_mix(c, e, b_m, c_m, d_m, e_m, z);
-  const double v = e.res.vmol;
-  e.res.lnf[2] = hsmrk_lnphi_mix(v, rt15, c12, d12, e12, x, w, b_m, z, c_m, d_m, e_m, 58.0,
-                                 co2.c, co2.d, co2.e) +
-                 std::log(hs.p * x);
-  e.res.lnf[1] = hsmrk_lnphi_mix(v, rt15, c12, d12, e12, w, x, b_m, z, c_m, d_m, e_m, 29.0,
-                                 h2o.c, h2o.d, h2o.e) +
-                 std::log(hs.p * w);
+  const N v = e.res.vmol;
+  e.res.lnf[2] = hsmrk_lnphi_mix<N>(v, rt15, c12, d12, e12, x, w, b_m, z, c_m, d_m, e_m, 58.0,
+                                    co2.c, co2.d, co2.e) +
+                 log(hs.p * x);
+  e.res.lnf[1] = hsmrk_lnphi_mix<N>(v, rt15, c12, d12, e12, w, x, b_m, z, c_m, d_m, e_m, 29.0,
+                                    h2o.c, h2o.d, h2o.e) +
+                 log(hs.p * w);
   e.volume = v;
 }
 
-void mrk_hsmrk_hybrid(const Conditions& c, Eval& e) {
+template <class N>
+void mrk_hsmrk_hybrid(const ConditionsT<N>& c, EvalT<N>& e) {
   const double x = c.xcomp;
-  const double t = c.temp;
+  const N t = c.temp;
   if (x >= 1 || x <= 0) {
     hsmrk_h2o_co2(c, e);
     return;
   }
-  const HsPoint hs = HsPoint::at(c);
-  const double rt15 = HsPoint::hs_r * std::sqrt(t * t * t);
-  const double lnp = std::log(hs.p);
-  const HsParams co2 = hs_params(2, t), h2o = hs_params(1, t);
+  const HsPointT<N> hs = HsPointT<N>::at(c);
+  const N rt15 = HsPoint::hs_r * sqrt(t * t * t);
+  const N lnp = log(hs.p);
+  const HsParams<N> co2 = hs_params(2, t), h2o = hs_params(1, t);
 
   // MRK mixture ln f, then each pure end member by MRK (start call of the
   // volume solver) and by HSMRK: ln f = ln phi(HSMRK, pure) + ln P + MRK excess.
   mrk_h2o_co2(c, e);
-  const double s1 = e.res.lnf[1], s2 = e.res.lnf[2];
-  const double v_mix = e.res.vmol;
+  const N s1 = e.res.lnf[1], s2 = e.res.lnf[2];
+  const N v_mix = e.res.vmol;
 
-  double z = 0;
-  Conditions pure = c;
+  N z = 0;
+  ConditionsT<N> pure = c;
   pure.xcomp = 0;
   hsmrk_vol_mix(pure, e, 29.0, h2o.c, h2o.d, h2o.e, z);
-  const double v_h2o_mrk = e.sp.v_sp[H2O], v_h2o = e.res.vmol;
-  double a = lnp + s1 - e.res.lnf[1];
-  const double lnf_h2o = hsmrk_lnphi_mix(v_h2o, rt15, h2o.c, h2o.d, h2o.e, 1, 0, 29.0, z, h2o.c,
-                                         h2o.d, h2o.e, 29.0, h2o.c, h2o.d, h2o.e) +
-                         a;
+  const N v_h2o_mrk = e.sp.v_sp[H2O], v_h2o = e.res.vmol;
+  N a = lnp + s1 - e.res.lnf[1];
+  const N lnf_h2o = hsmrk_lnphi_mix<N>(v_h2o, rt15, h2o.c, h2o.d, h2o.e, 1, 0, 29.0, z, h2o.c,
+                                       h2o.d, h2o.e, 29.0, h2o.c, h2o.d, h2o.e) +
+                    a;
 
   pure.xcomp = 1;
   hsmrk_vol_mix(pure, e, 58.0, co2.c, co2.d, co2.e, z);
-  const double v_co2_mrk = e.sp.v_sp[CO2], v_co2 = e.res.vmol;
+  const N v_co2_mrk = e.sp.v_sp[CO2], v_co2 = e.res.vmol;
   a = lnp + s2 - e.res.lnf[2];
-  e.res.lnf[2] = hsmrk_lnphi_mix(v_co2, rt15, co2.c, co2.d, co2.e, 1, 0, 58.0, z, co2.c, co2.d,
-                                 co2.e, 58.0, co2.c, co2.d, co2.e) +
+  e.res.lnf[2] = hsmrk_lnphi_mix<N>(v_co2, rt15, co2.c, co2.d, co2.e, 1, 0, 58.0, z, co2.c, co2.d,
+                                    co2.e, 58.0, co2.c, co2.d, co2.e) +
                  a;
 
   e.res.lnf[1] = lnf_h2o;
@@ -233,10 +243,10 @@ double hs_pressure(double t, double b, double c, double d, double e, double v) {
 double hsmrk_h2o_co2_pressure(const Conditions& c, double v) {
   const double x = c.xcomp, t = c.temp;
   if (x == 1 || x == 0) {
-    const HsParams k = hs_params(x == 1 ? 2 : 1, t);
+    const HsParams<double> k = hs_params(x == 1 ? 2 : 1, t);
     return hs_pressure(t, k.b, k.c, k.d, k.e, v);
   }
-  const HsParams h2o = hs_params(1, t), co2 = hs_params(2, t);
+  const HsParams<double> h2o = hs_params(1, t), co2 = hs_params(2, t);
   const double cc = h2o.c * co2.c, dd = h2o.d * co2.d, ee = h2o.e * co2.e;
   const bool cross = !(cc < 0 || dd < 0 || ee < 0);
   const double c12 = cross ? std::sqrt(cc) : 0, d12 = cross ? std::sqrt(dd) : 0, e12 = cross ? std::sqrt(ee) : 0;
@@ -247,5 +257,20 @@ double hsmrk_h2o_co2_pressure(const Conditions& c, double v) {
   const double e_m = x * x * co2.e + w * w * h2o.e + 2 * x * w * e12;
   return hs_pressure(t, b_m, c_m, d_m, e_m, v);
 }
+
+#define FLUIDSUITE_HSMRK(N)                                                                      \
+  template void hsmrk_pure<N>(const ConditionsT<N>&, EvalT<N>&, SpeciesList, std::span<const int>); \
+  template void hsmrk_vol_pure<N>(const HsPointT<N>&, double, const N&, const N&, const N&, N&, N&); \
+  template N hsmrk_lnphi_pure<N>(const N&, double, const N&, const N&, const N&, const N&, const N&); \
+  template void hsmrk_vol_mix<N>(const ConditionsT<N>&, EvalT<N>&, double, const N&, const N&,     \
+                                 const N&, N&);                                                  \
+  template N hsmrk_lnphi_mix<N>(const N&, const N&, const N&, const N&, const N&, double, double,  \
+                                double, const N&, const N&, const N&, const N&, double, const N&, \
+                                const N&, const N&);                                             \
+  template void hsmrk_h2o_co2<N>(const ConditionsT<N>&, EvalT<N>&);                               \
+  template void mrk_hsmrk_hybrid<N>(const ConditionsT<N>&, EvalT<N>&);
+FLUIDSUITE_HSMRK(double)
+FLUIDSUITE_HSMRK(Jet)
+#undef FLUIDSUITE_HSMRK
 
 }  // namespace fluidsuite::detail

@@ -16,35 +16,47 @@
 namespace fluidsuite::detail {
 
 // The point of an HSMRK volume solve.
-struct HsPoint {
-  double p = 0, t = 0, sqrt_t = 0;
+template <class N>
+struct HsPointT {
+  N p = 0, t = 0, sqrt_t = 0;
   static constexpr double hs_r = 83.14;
-  static HsPoint at(const Conditions& c);
+  static HsPointT at(const ConditionsT<N>& c) { return {c.pres, c.temp, sqrt(c.temp)}; }
 };
+using HsPoint = HsPointT<double>;
 
 // MRK for the species of mrk_list, then HSMRK on top for the HSMRK codes of
 // hs_list (1 H2O, 2 CO2, 3 CH4): phi_sp and v_sp of those replaced, the MRK
 // coefficient and the HSMRK-MRK volume difference kept in hyb, lnf[1..2] of
 // H2O and CO2. vmol stays the last MRK volume.
-void hsmrk_pure(const Conditions& c, Eval& e, SpeciesList mrk_list, std::span<const int> hs_list);
-inline void hsmrk_pure(const Conditions& c, Eval& e, std::initializer_list<int> mrk_list,
-                       std::initializer_list<int> hs_list) {
+template <class N>
+void hsmrk_pure(const ConditionsT<N>& c, EvalT<N>& e, SpeciesList mrk_list, std::span<const int> hs_list);
+template <class N>
+void hsmrk_pure(const ConditionsT<N>& c, EvalT<N>& e, std::initializer_list<int> mrk_list,
+                std::initializer_list<int> hs_list) {
   hsmrk_pure(c, e, SpeciesList(mrk_list.begin(), mrk_list.size()),
              std::span<const int>(hs_list.begin(), hs_list.size()));
 }
 // Newton solve of the pure-species volume from v (in) to v (out); z = PV/RT.
-void hsmrk_vol_pure(const HsPoint& hs, double b, double c, double d, double e, double& z, double& v);
-double hsmrk_lnphi_pure(double rt15, double b, double z, double c, double d, double e, double v);
+// On Jets the derivatives follow the iteration as it runs (it stops at a
+// step below 0.01 cm3/mol, short of the root: its result is the model's).
+template <class N>
+void hsmrk_vol_pure(const HsPointT<N>& hs, double b, const N& c, const N& d, const N& e, N& z, N& v);
+template <class N>
+N hsmrk_lnphi_pure(const N& rt15, double b, const N& z, const N& c, const N& d, const N& e, const N& v);
 // Mixture volume into vmol, from the MRK volume at the composition of `c` as start.
-void hsmrk_vol_mix(const Conditions& c, Eval& e, double b_m, double c_m, double d_m, double e_m,
-                   double& z);
-double hsmrk_lnphi_mix(double v, double rt15, double c_ij, double d_ij, double e_ij, double x_i,
-                       double x_j, double b_m, double z, double c_m, double d_m, double e_m,
-                       double b_i, double c_i, double d_i, double e_i);
+template <class N>
+void hsmrk_vol_mix(const ConditionsT<N>& c, EvalT<N>& e, double b_m, const N& c_m, const N& d_m,
+                   const N& e_m, N& z);
+template <class N>
+N hsmrk_lnphi_mix(const N& v, const N& rt15, const N& c_ij, const N& d_ij, const N& e_ij, double x_i,
+                  double x_j, double b_m, const N& z, const N& c_m, const N& d_m, const N& e_m,
+                  double b_i, const N& c_i, const N& d_i, const N& e_i);
 // EoS code 1. Sets volume.
-void hsmrk_h2o_co2(const Conditions& c, Eval& e);
+template <class N>
+void hsmrk_h2o_co2(const ConditionsT<N>& c, EvalT<N>& e);
 // EoS code 2: ln f = ln phi(HSMRK, pure) + ln P + the MRK excess. Sets volume.
-void mrk_hsmrk_hybrid(const Conditions& c, Eval& e);
+template <class N>
+void mrk_hsmrk_hybrid(const ConditionsT<N>& c, EvalT<N>& e);
 
 // The pressure-explicit side of code 1, for isochores: P_HS (bar) at molar
 // volume v (cm3/mol) of the fluid at the temperature and X(CO2) of `c` (its

@@ -16,26 +16,30 @@ constexpr std::array<double, 11> kB = {0,          sp(14.6f),  sp(29.7f),  sp(27
 constexpr std::array<double, 11> kA = {0,        0,        0,         16980000, 32154811, 282100,
                                        89000000, 17400000, 133100000, 130000000, 0};
 
-double a_h2o(double t, double c2, double c3) {
+template <class N>
+N a_h2o(const N& t, double c2, double c3) {
   constexpr double c0 = 14525354.03, c1 = 306893.34375, c4 = 2.930106337e-06;
   return c0 + c1 * t - c2 * (t * t) + c3 * (t * t * t) - c4 * (t * t * t * t);
 }
 
-double a_co2(double t) { return 92935540 - 82130.73 * t + 21.29 * (t * t); }
+template <class N>
+N a_co2(const N& t) { return 92935540 - 82130.73 * t + 21.29 * (t * t); }
 
 // H2O-CO2 cross term of the mixture.
-double a12(double t, double factor) {
-  return 79267647 + factor * (t * t) * std::sqrt(t) *
-                        std::exp(6032 / t - 11.218 - 2782000 / (t * t) + 470800000 / (t * t * t));
+template <class N>
+N a12(const N& t, double factor) {
+  return 79267647 + factor * (t * t) * sqrt(t) *
+                        exp(6032 / t - 11.218 - 2782000 / (t * t) + 470800000 / (t * t * t));
 }
 
 // Volume root of V^3 - (RT/P) V^2 + (a/(P sqrt T) - b RT/P - b^2) V - a b/(P sqrt T).
-double mrk_volume(double r, double t, double p, double a, double b) {
-  CubicResult roots;
-  const double sqrt_t = std::sqrt(t);
-  const double k2 = -r * t / p;
-  const double k1 = a / (p * sqrt_t) - b * r * t / p - b * b;
-  const double k0 = -a * b / (p * sqrt_t);
+template <class N>
+N mrk_volume(double r, const N& t, const N& p, const N& a, const N& b) {
+  CubicResultT<N> roots;
+  const N sqrt_t = sqrt(t);
+  const N k2 = -r * t / p;
+  const N k1 = a / (p * sqrt_t) - b * r * t / p - b * b;
+  const N k0 = -a * b / (p * sqrt_t);
   cubic_roots(k2, k1, k0, roots);
   return roots.nroot == 3 ? roots.root[2] : roots.root[1];
 }
@@ -77,61 +81,63 @@ void cubic_roots(double a2, double a1, double a0, CubicResult& r) {
   }
 }
 
-void mrk_pure(const Conditions& c, Eval& e, SpeciesList list) {
+template <class N>
+void mrk_pure(const ConditionsT<N>& c, EvalT<N>& e, SpeciesList list) {
   constexpr double r = 83.1441;
-  const double p = c.pres, t = c.temp;
+  const N p = c.pres, t = c.temp;
   for (const int i : list) {
-    const double a = i == H2O ? a_h2o(t, 307.9995871, 0.09226256008) : i == CO2 ? a_co2(t) : kA[i];
+    const N a = i == H2O ? a_h2o(t, 307.9995871, 0.09226256008) : i == CO2 ? a_co2(t) : N(kA[i]);
     const double b = kB[i];
-    const double v = mrk_volume(r, t, p, a, b);
+    const N v = mrk_volume<N>(r, t, p, a, b);
     e.res.vmol = v;
     e.sp.v_sp[i] = v;
-    const double l = std::log((v + b) / v);
-    const double brt = b * r * t * std::sqrt(t);
-    const double lnf = std::log(r * t / (v - b)) + b / (v - b) - 2 * a * l / brt +
-                       a * (l - b / (v + b)) / brt;
-    e.sp.phi_sp[i] = std::exp(lnf) / p;
+    const N l = log((v + b) / v);
+    const N brt = b * r * t * sqrt(t);
+    const N lnf = log(r * t / (v - b)) + b / (v - b) - 2 * a * l / brt +
+                  a * (l - b / (v + b)) / brt;
+    e.sp.phi_sp[i] = exp(lnf) / p;
     if (i == H2O || i == CO2) e.res.lnf[i] = lnf;
   }
 }
 
-void mrk_mix_with(const Conditions& c, Eval& e, SpeciesList list, const MrkMixConstants& k) {
+template <class N>
+void mrk_mix_with(const ConditionsT<N>& c, EvalT<N>& e, SpeciesList list, const MrkMixConstants<N>& k) {
   const double r = k.r;
-  const double p = c.pres, t = c.temp;
+  const N p = c.pres, t = c.temp;
   const auto& y = e.sp.y_sp;
 
-  SpeciesArray a{};
-  for (const int i : list) a[i] = i == H2O ? k.a_h2o : i == CO2 ? a_co2(t) : kA[i];
-  const double a_12 = a12(t, k.a12_factor);
+  SpeciesArrayT<N> a{};
+  for (const int i : list) a[i] = i == H2O ? k.a_h2o : i == CO2 ? a_co2(t) : N(kA[i]);
+  const N a_12 = a12(t, k.a12_factor);
 
   double b_m = 0;
   for (const int i : list) b_m += y[i] * kB[i];
 
-  double a_m = 0;
-  SpeciesArray d{};
+  N a_m = 0;
+  SpeciesArrayT<N> d{};
   for (const int i : list) {
     for (const int j : list) {
       if ((i == H2O && j == CO2) || (i == CO2 && j == H2O)) {
         a_m += y[i] * y[j] * a_12 * 0.5;
         d[i] += a_12 * y[j];
       } else {
-        const double a_ij = std::sqrt(a[i] * a[j]);
+        const N a_ij = sqrt(a[i] * a[j]);
         a_m += y[i] * y[j] * a_ij;
         d[i] += 2 * y[j] * a_ij;
       }
     }
   }
 
-  const double v = mrk_volume(r, t, p, a_m, b_m);
+  const N v = mrk_volume<N>(r, t, p, a_m, b_m);
   e.res.vmol = v;
-  const double l = std::log((v + b_m) / v);
-  const double bb = r * t * std::sqrt(t) * b_m;
+  const N l = log((v + b_m) / v);
+  const N bb = r * t * sqrt(t) * b_m;
   for (const int i : list) {
     if (y[i] > 0) {
       const double b_i = kB[i];
-      const double lnf = std::log(y[i]) + std::log(r * t / (v - b_m)) + b_i / (v - b_m) -
-                         d[i] * l / bb + a_m * b_i * (l - b_m / (v + b_m)) / (bb * b_m);
-      e.sp.phi_sp[i] = std::exp(lnf) / (p * y[i]);
+      const N lnf = std::log(y[i]) + log(r * t / (v - b_m)) + b_i / (v - b_m) -
+                    d[i] * l / bb + a_m * b_i * (l - b_m / (v + b_m)) / (bb * b_m);
+      e.sp.phi_sp[i] = exp(lnf) / (p * y[i]);
       if (i == H2O || i == CO2) e.res.lnf[i] = lnf;
     } else {
       e.sp.phi_sp[i] = 1;
@@ -139,15 +145,17 @@ void mrk_mix_with(const Conditions& c, Eval& e, SpeciesList list, const MrkMixCo
   }
 }
 
-void mrk_mix(const Conditions& c, Eval& e, SpeciesList list) {
+template <class N>
+void mrk_mix(const ConditionsT<N>& c, EvalT<N>& e, SpeciesList list) {
   // The a(T) of water and R held in single precision.
-  const MrkMixConstants k{83.14409637451172,
-                          a_h2o(c.temp, 307.99957275390625, 0.09226255863904953),
-                          6912.8251953125};
+  const MrkMixConstants<N> k{83.14409637451172,
+                             a_h2o(c.temp, 307.99957275390625, 0.09226255863904953),
+                             6912.8251953125};
   mrk_mix_with(c, e, list, k);
 }
 
-void mrk_h2o_co2(const Conditions& c, Eval& e) {
+template <class N>
+void mrk_h2o_co2(const ConditionsT<N>& c, EvalT<N>& e) {
   const double x = c.xcomp;
   if (x == 1) {
     mrk_pure(c, e, {CO2});
@@ -170,11 +178,11 @@ double mrk_pressure(double r, double t, double a, double b, double v) {
 
 }  // namespace
 
-MrkMixConstants mrk_mix_constants(double t) {
+MrkMixConstants<double> mrk_mix_constants(double t) {
   return {83.14409637451172, a_h2o(t, 307.99957275390625, 0.09226255863904953), 6912.8251953125};
 }
 
-double mrk_mix_pressure(const Conditions& c, const SpeciesArray& y, SpeciesList list, const MrkMixConstants& k,
+double mrk_mix_pressure(const Conditions& c, const SpeciesArray& y, SpeciesList list, const MrkMixConstants<double>& k,
                         double v) {
   const double t = c.temp;
   SpeciesArray a{};
@@ -206,5 +214,41 @@ double mrk_h2o_co2_pressure(const Conditions& c, double v) {
   static constexpr int kList[] = {H2O, CO2};
   return mrk_mix_pressure(c, y, kList, mrk_mix_constants(t), v);
 }
+
+void cubic_roots(const Jet& a2, const Jet& a1, const Jet& a0, CubicResultT<Jet>& r) {
+  CubicResult d;
+  d.xmin = r.xmin.v;
+  d.xmax = r.xmax.v;
+  cubic_roots(a2.v, a1.v, a0.v, d);
+  // Two Newton steps on the cubic of Jet coefficients from the root found:
+  // the first gives the first derivatives, the second the second; the value
+  // stays the root found.
+  const auto root = [&](double x0) {
+    Jet x = x0;
+    for (int k = 0; k < 2; ++k) {
+      const Jet f = ((x + a2) * x + a1) * x + a0;
+      const Jet df = (3 * x + 2 * a2) * x + a1;
+      x = x - f / df;
+      x.v = x0;
+    }
+    return x;
+  };
+  r.nroot = d.nroot;
+  for (int k = 1; k <= d.nroot; ++k) r.root[k] = root(d.root[k]);
+  if (d.nroot == 3) {
+    r.xmin = root(d.xmin);
+    r.xmax = root(d.xmax);
+  }
+}
+
+#define FLUIDSUITE_MRK(N)                                                                       \
+  template void mrk_pure<N>(const ConditionsT<N>&, EvalT<N>&, SpeciesList);                     \
+  template void mrk_mix<N>(const ConditionsT<N>&, EvalT<N>&, SpeciesList);                      \
+  template void mrk_mix_with<N>(const ConditionsT<N>&, EvalT<N>&, SpeciesList,                  \
+                                const MrkMixConstants<N>&);                                     \
+  template void mrk_h2o_co2<N>(const ConditionsT<N>&, EvalT<N>&);
+FLUIDSUITE_MRK(double)
+FLUIDSUITE_MRK(Jet)
+#undef FLUIDSUITE_MRK
 
 }  // namespace fluidsuite::detail

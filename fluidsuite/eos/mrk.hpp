@@ -28,41 +28,51 @@ using SpeciesList = std::span<const int>;
 // smallest, largest, middle with xmin and xmax set; one root leaves xmin and
 // xmax as they were.
 void cubic_roots(double a2, double a1, double a0, CubicResult& r);
+// The same roots with their derivatives: each root as the root of the cubic
+// of Jet coefficients (the implicit function at the root found).
+void cubic_roots(const Jet& a2, const Jet& a1, const Jet& a0, CubicResultT<Jet>& r);
 
 // Pure-species MRK for each listed species at (pres, temp): v_sp and phi_sp of
 // each, vmol of the last, lnf[1..2] for H2O and CO2.
-void mrk_pure(const Conditions& c, Eval& e, SpeciesList list);
-inline void mrk_pure(const Conditions& c, Eval& e, std::initializer_list<int> list) {
+template <class N>
+void mrk_pure(const ConditionsT<N>& c, EvalT<N>& e, SpeciesList list);
+template <class N>
+void mrk_pure(const ConditionsT<N>& c, EvalT<N>& e, std::initializer_list<int> list) {
   mrk_pure(c, e, SpeciesList(list.begin(), list.size()));
 }
 // MRK mixture of the listed species with mole fractions y_sp: phi_sp of each,
 // vmol, lnf[1..2] of H2O and CO2 when present. A species of zero fraction gets
 // phi 1 and leaves its ln f alone.
-void mrk_mix(const Conditions& c, Eval& e, SpeciesList list);
-inline void mrk_mix(const Conditions& c, Eval& e, std::initializer_list<int> list) {
+template <class N>
+void mrk_mix(const ConditionsT<N>& c, EvalT<N>& e, SpeciesList list);
+template <class N>
+void mrk_mix(const ConditionsT<N>& c, EvalT<N>& e, std::initializer_list<int> list) {
   mrk_mix(c, e, SpeciesList(list.begin(), list.size()));
 }
 // The constants that distinguish one MRK mixture kernel from another.
+template <class N>
 struct MrkMixConstants {
-  double r;           // gas constant, cm3 bar/(mol K)
-  double a_h2o;       // a of H2O at the current temperature
+  double r;      // gas constant, cm3 bar/(mol K)
+  N a_h2o;       // a of H2O at the current temperature
   double a12_factor;  // factor of the H2O-CO2 cross term's temperature function
 };
-void mrk_mix_with(const Conditions& c, Eval& e, SpeciesList list, const MrkMixConstants& k);
+template <class N>
+void mrk_mix_with(const ConditionsT<N>& c, EvalT<N>& e, SpeciesList list, const MrkMixConstants<N>& k);
 // The constants mrk_mix takes at temperature t.
-MrkMixConstants mrk_mix_constants(double t);
+MrkMixConstants<double> mrk_mix_constants(double t);
 
 // EoS code 0: two-component H2O-CO2 MRK; a pure end member (X(CO2) exactly 0
 // or 1) by mrk_pure, sets no mole fractions. Sets volume.
-void mrk_h2o_co2(const Conditions& c, Eval& e);
+template <class N>
+void mrk_h2o_co2(const ConditionsT<N>& c, EvalT<N>& e);
 
 // The pressure-explicit side of the same equations, for isochores: P (bar)
 // at molar volume v (cm3/mol) and the temperature of `c` (its pressure is not
 // read). The MRK mixture of the listed species at fractions y with the
 // constants k, as mrk_mix_with mixes them; code 0's fluid at X(CO2) = c.xcomp,
 // its pure end members and its H2O-CO2 mixture as mrk_h2o_co2 takes them.
-double mrk_mix_pressure(const Conditions& c, const SpeciesArray& y, SpeciesList list, const MrkMixConstants& k,
-                        double v);
+double mrk_mix_pressure(const Conditions& c, const SpeciesArray& y, SpeciesList list,
+                        const MrkMixConstants<double>& k, double v);
 double mrk_h2o_co2_pressure(const Conditions& c, double v);
 
 }  // namespace fluidsuite::detail

@@ -15,6 +15,7 @@
 namespace fluidsuite::detail {
 
 // EoS code 3: lnf[1..2], phi_sp of H2O and CO2. Sets volume.
-void saxfei(const Conditions& c, Eval& e);
+template <class N>
+void saxfei(const ConditionsT<N>& c, EvalT<N>& e);
 
 }  // namespace fluidsuite::detail

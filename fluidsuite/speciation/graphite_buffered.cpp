@@ -56,8 +56,9 @@ void fo2buf(const Conditions& c, const BufferSettings& b, Eval& e, double& fo2) 
   fo2 = std::exp(lnf);
 }
 
-void mrk_mix_hybrid(const Conditions& c, Eval& e, SpeciesList list, double r_h2o, double r_co2,
-                    double r_ch4) {
+template <class N>
+void mrk_mix_hybrid(const ConditionsT<N>& c, EvalT<N>& e, SpeciesList list, const N& r_h2o,
+                    const N& r_co2, const N& r_ch4) {
   mrk_mix(c, e, list);
   auto& phi = e.sp.phi_sp;
   phi[H2O] = phi[H2O] * r_h2o;
@@ -65,14 +66,16 @@ void mrk_mix_hybrid(const Conditions& c, Eval& e, SpeciesList list, double r_h2o
   phi[CH4] = phi[CH4] * r_ch4;
 }
 
-void add_hybrid_volume(Eval& e) {
+template <class N>
+void add_hybrid_volume(EvalT<N>& e) {
   const auto& dv = e.hyb.dv_hs_mrk;
   const auto& y = e.sp.y_sp;
   e.res.vmol = e.res.vmol + dv[1] * y[H2O] + dv[2] * y[CO2] + dv[3] * y[CH4];
 }
 
-void hybeqk(const Conditions& c, Eval& e, double lna, double& x, double& r_h2o, double& r_co2,
-            double& r_ch4, double& lnk_w, double& lnk_co2, double& lnk_co, double& lnk_ch4) {
+template <class N>
+void hybeqk(const ConditionsT<N>& c, EvalT<N>& e, double lna, double& x, N& r_h2o, N& r_co2,
+            N& r_ch4, N& lnk_w, N& lnk_co2, N& lnk_co, N& lnk_ch4) {
   static constexpr int kAll[] = {H2O, CO2, CO, CH4, H2, H2S, O2, SO2, COS};
   static constexpr int kHs[] = {1, 2, 3};
   if (x > 0.9999999999) {
@@ -85,14 +88,24 @@ void hybeqk(const Conditions& c, Eval& e, double lna, double& x, double& r_h2o, 
   r_co2 = e.sp.phi_sp[CO2] / e.hyb.phi_mrk_pure[2];
   r_ch4 = e.sp.phi_sp[CH4] / e.hyb.phi_mrk_pure[3];
   // Pressure term of graphite (its molar volume and compressibility) and ln a(gph).
-  const double p = c.pres, t = c.temp;
-  double delta = p * ((0.058345 - 8.42e-8 * p) / t + 1.8042e-6);
+  const N p = c.pres, t = c.temp;
+  N delta = p * ((0.058345 - 8.42e-8 * p) / t + 1.8042e-6);
   delta = delta + lna;
   lnk_w = kKW.at(t);
   lnk_co2 = kKCO2.at(t) + delta;
   lnk_co = kKCO.at(t) + delta;
   lnk_ch4 = kKCH4.at(t) + delta;
 }
+
+#define FLUIDSUITE_GRAPHITE_BUFFERED(N)                                                       \
+  template void mrk_mix_hybrid<N>(const ConditionsT<N>&, EvalT<N>&, SpeciesList, const N&,      \
+                                  const N&, const N&);                                         \
+  template void add_hybrid_volume<N>(EvalT<N>&);                                                \
+  template void hybeqk<N>(const ConditionsT<N>&, EvalT<N>&, double, double&, N&, N&, N&, N&, N&, \
+                          N&, N&);
+FLUIDSUITE_GRAPHITE_BUFFERED(double)
+FLUIDSUITE_GRAPHITE_BUFFERED(Jet)
+#undef FLUIDSUITE_GRAPHITE_BUFFERED
 
 namespace {
 

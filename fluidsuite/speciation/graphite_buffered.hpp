@@ -25,7 +25,10 @@ namespace fluidsuite::detail {
 // ln K = a/T + b + c/T^2 + d/T^3.
 struct LnK {
   double a, b, c, d;
-  double at(double t) const { return a / t + b + c / (t * t) + d / (t * t * t); }
+  double at(double t) const { return of(t); }
+  Jet at(const Jet& t) const { return of(t); }
+  template <class N>
+  N of(const N& t) const { return a / t + b + c / (t * t) + d / (t * t * t); }
 };
 
 // Full-precision coefficients.
@@ -53,15 +56,18 @@ void fo2buf(const Conditions& c, const BufferSettings& b, Eval& e, double& fo2);
 // coefficients of all nine species in phi_sp) and the four ln K, those of the
 // graphite reactions with the pressure term of graphite and ln a(graphite)
 // `lna`. The composition variable x is kept within 1e-10..1-1e-10.
-void hybeqk(const Conditions& c, Eval& e, double lna, double& x, double& r_h2o, double& r_co2,
-            double& r_ch4, double& lnk_w, double& lnk_co2, double& lnk_co, double& lnk_ch4);
+template <class N>
+void hybeqk(const ConditionsT<N>& c, EvalT<N>& e, double lna, double& x, N& r_h2o, N& r_co2,
+            N& r_ch4, N& lnk_w, N& lnk_co2, N& lnk_co, N& lnk_ch4);
 // Hybrid fugacity coefficients: the MRK mixture of the listed species, with
 // H2O, CO2 and CH4 corrected by their pure-species HSMRK/MRK ratios.
-void mrk_mix_hybrid(const Conditions& c, Eval& e, SpeciesList list, double r_h2o, double r_co2,
-                    double r_ch4);
+template <class N>
+void mrk_mix_hybrid(const ConditionsT<N>& c, EvalT<N>& e, SpeciesList list, const N& r_h2o,
+                    const N& r_co2, const N& r_ch4);
 // Hybrid molar volume: vmol plus the HSMRK-MRK volume differences of pure
 // H2O, CO2 and CH4, each at its mole fraction.
-void add_hybrid_volume(Eval& e);
+template <class N>
+void add_hybrid_volume(EvalT<N>& e);
 
 // EoS code 7: y_sp, phi_sp, lnf[1..2], vmol, lnfo2.
 void cohgra(const Conditions& c, const BufferSettings& b, Eval& e);
