@@ -8,6 +8,7 @@
 #include "fluidsuite/eos/h2_h2o.hpp"
 #include "common/format.hpp"
 #include "fluidsuite/core/messages.hpp"
+#include "fluidsuite/table/derivatives.hpp"
 #include "fluidsuite/table/dispatch.hpp"
 #include "fluidsuite/models.hpp"
 
@@ -299,6 +300,43 @@ std::string lowt_water_notice() {
   return buf;
 }
 
+constexpr Derivatives kNoDerivatives{kNaNs, kNaNs, kNaNs, kNaNs, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN};
+
+// The derivatives of an ok result r of the call `found` at (p, t, x).
+void derive(const fc::ModelSpec& m, double p, double t, double x, const fc::Eval& found,
+            const Result& r, Derivatives& d) {
+  fc::FixedFluid<fc::Jet> f;
+  if (!fc::fixed_fluid(m, p, t, x, found, f)) return;
+  const double rt = kGasConstant * t;  // J/mol
+  const bool fractions = m.kind != fc::Kind::MaxH2O;
+  fc::Jet sum = 0;  // sum of y ln phi
+  for (int i = 0; i < kSpeciesCount; ++i) {
+    const int s = i + 1;  // the models' index
+    if (!f.has[s]) continue;
+    fc::Jet lnf = f.lnf[s];
+    // The models' own values; the mixture of a speciation code at y has its own.
+    if (m.kind != fc::Kind::Speciation) lnf.v = r.ln_f[i];
+    d.dlnf_dp[i] = lnf.p;
+    d.dlnf_dt[i] = lnf.t;
+    d.vbar[i] = 10 * rt * lnf.p;  // 1 J = 10 cm3 bar
+    if (!fractions) continue;
+    const double y = r.y[i];
+    // ln phi = ln f - ln(y P), f on 1 bar.
+    const fc::Jet ln_phi(lnf.v - std::log(y * p), lnf.p - 1 / p, lnf.t, lnf.tt);
+    d.ln_phi[i] = ln_phi.v;
+    sum = sum + y * ln_phi;
+  }
+  if (!fractions || !f.has_volume) return;
+  const fc::Jet& v = f.volume;
+  d.z = p * v.v / (10 * rt);
+  d.alpha_per_k = v.t / v.v;
+  d.beta_per_bar = -v.p / v.v;
+  d.g_res_j_per_mol = rt * sum.v;
+  d.h_res_j_per_mol = -rt * t * sum.t;
+  d.s_res_j_per_mol_k = (d.h_res_j_per_mol - d.g_res_j_per_mol) / t;
+  d.cp_res_j_per_mol_k = -2 * rt * sum.t - rt * t * sum.tt;
+}
+
 }  // namespace
 
 struct Fluid::Impl {
@@ -331,16 +369,21 @@ Fluid& Fluid::operator=(Fluid&&) noexcept = default;
 
 const Setup& Fluid::setup() const { return impl_->setup; }
 
-Result Fluid::evaluate(double p_bar, double t_kelvin, double x) {
+Result Fluid::evaluate(double p_bar, double t_kelvin, double x, Request request) {
   Result r;
-  evaluate(p_bar, t_kelvin, x, r);
+  evaluate(p_bar, t_kelvin, x, r, request);
   return r;
 }
 
-void Fluid::evaluate(double p_bar, double t_kelvin, double x, Result& r) {
+void Fluid::evaluate(double p_bar, double t_kelvin, double x, Result& r, Request request) {
   const fc::ModelSpec& m = *impl_->spec;
   r.status = Status::ok;
   r.message_code = 0;
+  if (request.derivatives) {
+    r.derivatives = kNoDerivatives;
+  } else {
+    r.derivatives.reset();
+  }
   // The range notices come last: their storage serves this call's.
   for (auto n = r.notices.rbegin(); n != r.notices.rend() && impl_->spare.size() < impl_->ranges.size(); ++n)
     impl_->spare.push_back(std::move(*n));
@@ -376,6 +419,7 @@ void Fluid::evaluate(double p_bar, double t_kelvin, double x, Result& r) {
   e.volume = kNaN;
   e.outcome = fc::Outcome::Ok;
   e.rescued = false;
+  e.derivable = true;
   try {
     fc::eval_node(m, fc::Conditions{p_bar, t_kelvin, x}, impl_->buf, impl_->mem, e);
   } catch (const fc::ModelStop& stop) {
@@ -446,6 +490,7 @@ void Fluid::evaluate(double p_bar, double t_kelvin, double x, Result& r) {
     std::string branch = water_branch_notice(m.code, p_bar, t_kelvin, r.v_cm3_per_mol);
     if (!branch.empty()) library_notice(r, std::move(branch));
   }
+  if (request.derivatives) derive(m, p_bar, t_kelvin, x, e, r, *r.derivatives);
   if (!RangeNotice::outside_of(impl_->in_every_range, p_bar, t_kelvin)) return;
   for (const RangeNotice& n : impl_->ranges) {
     if (!(r.y[n.range.species] >= kRangeNoticeFraction) || !n.outside(p_bar, t_kelvin)) continue;

@@ -11,6 +11,15 @@
 
 namespace fluidsuite {
 
+// What an evaluation computes besides the model's values.
+struct Request {
+  // Result::derivatives: d ln f/dP, d ln f/dT, partial molar volumes, Z,
+  // alpha, beta and the departures G, H, S, Cp (see Derivatives). Costs at
+  // most about three evaluations (bench/: derivatives/...); without it an
+  // evaluation costs what it always did.
+  bool derivatives = false;
+};
+
 class FLUIDSUITE_API Fluid {
  public:
   explicit Fluid(const Setup& setup);
@@ -27,9 +36,11 @@ class FLUIDSUITE_API Fluid {
   // give what successive nodes of a fluidcalc grid give (codes 10 and 11
   // remember the previous call's fractions, code 4 reports a composition
   // reset once).
-  Result evaluate(double p_bar, double t_kelvin, double x);
+  //
+  //   fluid.evaluate(p, t, x, {.derivatives = true}).derivatives->h_res_j_per_mol
+  Result evaluate(double p_bar, double t_kelvin, double x, Request request = {});
   // The same into `out`, reusing its storage.
-  void evaluate(double p_bar, double t_kelvin, double x, Result& out);
+  void evaluate(double p_bar, double t_kelvin, double x, Result& out, Request request = {});
 
   const Setup& setup() const;
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "fluidsuite/table/derivatives.hpp"
 #include "fluidsuite/table/models.hpp"
 #include "fluidsuite/error.hpp"
 
@@ -66,6 +67,7 @@ ModelInfo info(const fc::ModelSpec& m) {
   i.fit_range = m.fit_range;
   for (const RangeEntry& r : kRanges)
     if (r.code == m.code) i.recommended.push_back(r.range);
+  i.derivatives = fc::derivative_quantities(m);
   return i;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,6 +59,50 @@ struct Row {
   int n = 0;  // number of species columns
 };
 
+// The gas constant of the derivative quantities, J/(mol K).
+inline constexpr double kGasConstant = 8.3144126;
+
+// The derivatives of one evaluation (Fluid::evaluate with
+// Request{.derivatives = true}), at fixed composition, and the departures of
+// the fluid from the ideal-gas mixture of the same composition at the same T
+// and P. Exact derivatives of what the model computes, by forward-mode
+// automatic differentiation of its kernels: every solve and branch as the
+// model runs them (the volume solves of HSMRK and of the Haar water stop
+// short of the root: their derivatives are those of the volume they
+// return), the cubic roots and the volumes of code 4 by the implicit
+// function at the root, the integral of code 4 by Leibniz's rule.
+//
+// The molecular codes (0-6, 13, 15, 18, 21-23) give them of the model at its
+// composition. The speciation codes (7, 8, 10-12, 16, 17, 19, 20) give them
+// of the mixture of their species at the fractions y they found, held fixed,
+// with the fugacity coefficients and volume of the model's own mixture
+// rule: what a Gibbs-energy minimiser takes. Their loops stop once y(H2O)
+// settles, with the coefficients and volume of the pass before, so ln_phi
+// and the volume behind z differ from the Result's phi and
+// v_cm3_per_mol by what that last pass changes (docs/accuracy.md). Code 9
+// (fits of ln f, no fractions) gives dlnf_dp, dlnf_dt and vbar alone.
+// ModelInfo::derivatives lists what each code gives; every other value is
+// NaN, as is everything when the evaluation is not ok.
+//
+// R is kGasConstant for every code. Where a model's kernels hold another
+// gas constant (83.14 in HSMRK, 0.008314 kJ/(mol K) in CORK), its volume is
+// that R' T d ln f/dP, and the sum of y vbar differs from it by R/R' - 1.
+struct Derivatives {
+  // Per species (index with Species), NaN for a species without ln f:
+  std::array<double, kSpeciesCount> ln_phi;   // ln phi the derivatives belong to
+  std::array<double, kSpeciesCount> dlnf_dp;  // d ln f/dP, 1/bar
+  std::array<double, kSpeciesCount> dlnf_dt;  // d ln f/dT, 1/K
+  std::array<double, kSpeciesCount> vbar;     // partial molar volume R T d ln f/dP, cm3/mol
+  double z;             // compressibility factor P V/(R T)
+  double alpha_per_k;   // thermal expansivity (dV/dT)/V, 1/K
+  double beta_per_bar;  // compressibility -(dV/dP)/V, 1/bar
+  // Departures from the ideal-gas mixture, y the mole fractions:
+  double g_res_j_per_mol;     // G = R T sum y ln phi, J/mol
+  double h_res_j_per_mol;     // H = -R T^2 sum y d ln phi/dT, J/mol
+  double s_res_j_per_mol_k;   // S = (H - G)/T = -dG/dT, J/(mol K)
+  double cp_res_j_per_mol_k;  // Cp = dH/dT, J/(mol K)
+};
+
 struct Result {
   Status status = Status::ok;
   int message_code = 0;  // stopped: the number of the stop's message (403, 999, ...), 0 if it has none
@@ -81,6 +126,8 @@ struct Result {
 
   std::vector<Notice> notices;
   Row row;
+  // Only when asked for (Request::derivatives).
+  std::optional<Derivatives> derivatives;
 
   bool ok() const { return status == Status::ok; }
 };

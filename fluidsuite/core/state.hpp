@@ -106,6 +106,10 @@ struct EvalT {
   // Codes 19, 20: the fallback solved what the nested scheme could not (its
   // warnings are then the only notices of the call).
   bool rescued = false;
+  // False where the values the call leaves belong to no one fluid whose
+  // derivatives could be taken (codes 7 and 8 taking a speciation that does
+  // not settle as pure CO2 keep the coefficients and volume of other species).
+  bool derivable = true;
 
   Report* report;
 };

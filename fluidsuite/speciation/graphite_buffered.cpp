@@ -10,12 +10,20 @@
 
 namespace fluidsuite::detail {
 
-double maxh2o_fit(const MaxH2oFit& a, double p, double t) {
-  const double lnp = std::log(p), lnt = std::log(t);
+namespace {
+
+template <class N>
+N fit(const MaxH2oFit& a, const N& p, const N& t) {
+  const N lnp = log(p), lnt = log(t);
   return a[0] + t * (a[1] * lnp + a[2] + a[3] * p + a[4] * t + a[5] * (t * t) + (a[6] + a[7] * t) / p) +
          p * (a[8] * lnt + a[9] + a[10] * p + a[11] * (p * p)) + (p / t) * (a[12] + a[13] / t + a[14] * p) +
-         a[15] * lnt + a[16] * lnp + a[17] / (t * t) + a[18] * std::sqrt(t * p) + a[19] / (p * p);
+         a[15] * lnt + a[16] * lnp + a[17] / (t * t) + a[18] * sqrt(t * p) + a[19] / (p * p);
 }
+
+}  // namespace
+
+double maxh2o_fit(const MaxH2oFit& a, double p, double t) { return fit(a, p, t); }
+Jet maxh2o_fit(const MaxH2oFit& a, const Jet& p, const Jet& t) { return fit(a, p, t); }
 
 namespace {
 
@@ -195,6 +203,7 @@ void not_converging(const Conditions& c, const BufferSettings& b, Eval& e, doubl
   const char* routine = hybrid ? "cohhyb" : "cohgra";
   notice(e, routine, {hybrid ? " not converging in cohhyb " : " not converging in cohgra ", count});
   if (y[CO2] + y[CO] > sp(0.99f)) {
+    e.derivable = false;
     y[CO2] = 1;
     y[H2O] = 1e-20;
     mrk_pure(c, e, kCoh);

@@ -49,6 +49,7 @@ inline constexpr LnK kKW_s{sp(30607.34f), sp(-7.0282145f), sp(-475034.47f), sp(5
 //   + a15 ln T + a16 ln P + a17/T^2 + a18 sqrt(T P) + a19/P^2
 using MaxH2oFit = std::array<double, 20>;
 double maxh2o_fit(const MaxH2oFit& a, double p, double t);
+Jet maxh2o_fit(const MaxH2oFit& a, const Jet& p, const Jet& t);
 
 // f(O2) in bar of the oxygen buffer of buf_choice (error 28 outside 1..5).
 void fo2buf(const Conditions& c, const BufferSettings& b, Eval& e, double& fo2);

@@ -175,12 +175,16 @@ void evalxc(Eval& e, double a, double b, double c, double w, double y5, double& 
   stop_with(e, 0, "evalxc", {" both roots negative in evalxc"});
 }
 
-void maxh2o(const Conditions& c, Eval& e) {
-  const double p = c.pres, t = c.temp;
+template <class N>
+void maxh2o(const ConditionsT<N>& c, EvalT<N>& e) {
+  const N p = c.pres, t = c.temp;
   e.res.lnf[1] = maxh2o_fit(kLnfH2o, p, t);
   e.res.lnf[2] = maxh2o_fit(kLnfCo2, p, t);
   e.lnfo2 = maxh2o_fit(kLnfO2, p, t);
 }
+
+template void maxh2o<double>(const Conditions&, Eval&);
+template void maxh2o<Jet>(const ConditionsT<Jet>&, EvalT<Jet>&);
 
 void hocgra(const Conditions& c, const BufferSettings& b, Eval& e, const XoCohMemory& mem) {
   resume(e, mem);

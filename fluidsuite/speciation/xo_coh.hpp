@@ -27,7 +27,8 @@ struct XoCohMemory {
 };
 
 // EoS code 9: lnf[1..2] and lnfo2 of the maximum-H2O fluid from its fits.
-void maxh2o(const Conditions& c, Eval& e);
+template <class N>
+void maxh2o(const ConditionsT<N>& c, EvalT<N>& e);
 // EoS code 10: y_sp, phi_sp, lnf[1..2], vmol, lnfo2; Outcome::NotConverged
 // when the speciation failed.
 void hocgra(const Conditions& c, const BufferSettings& b, Eval& e, const XoCohMemory& mem);

@@ -1,0 +1,195 @@
+#include "fluidsuite/table/derivatives.hpp"
+
+#include "fluidsuite/eos/bottinga_richet.hpp"
+#include "fluidsuite/eos/cork.hpp"
+#include "fluidsuite/eos/h2_h2o.hpp"
+#include "fluidsuite/eos/haar.hpp"
+#include "fluidsuite/eos/high_pressure.hpp"
+#include "fluidsuite/eos/hsmrk.hpp"
+#include "fluidsuite/eos/mrk.hpp"
+#include "fluidsuite/eos/saxena_fei.hpp"
+#include "fluidsuite/speciation/graphite_buffered.hpp"
+#include "fluidsuite/speciation/xo_coh.hpp"
+
+namespace fluidsuite::detail {
+
+namespace {
+
+template <class N>
+using Model = void (*)(const ConditionsT<N>&, EvalT<N>&);
+
+// The model function of a molecular code.
+template <class N>
+Model<N> molecular(int code) {
+  switch (code) {
+    case 1: return hsmrk_h2o_co2<N>;
+    case 2: return mrk_hsmrk_hybrid<N>;
+    case 3: return saxfei<N>;
+    case 5: return cork_h2o_co2<N>;
+    case 6: return trkmrk<N>;
+    case 13: return h2h2o<N>;
+    case 15: return h2h2o_lowt<N>;
+    case 18: return delany_hybrid<N>;
+    case 21: return hc_hybrid<N>;
+    case 22: return dhcork<N>;
+    default: return mrk_h2o_co2<N>;  // codes 0 and 23
+  }
+}
+
+// How a speciation code's loop evaluates its mixture.
+struct Mixture {
+  std::array<int, 9> species;  // the species of the mixture calls, 0-terminated
+  int n;
+  bool hybrid;       // MRK with the HSMRK/MRK ratios of pure H2O, CO2, CH4
+  bool water_ratio;  // MRK with the HSMRK/MRK ratio of pure water alone (codes 16, 17)
+};
+
+constexpr Mixture mixture_of(int code) {
+  switch (code) {
+    case 7: case 11: return {{H2O, CO2, CO, CH4, H2}, 5, false, false};
+    case 8: case 10: return {{H2O, CO2, CO, CH4, H2}, 5, true, false};
+    case 12: return {{H2O, CO2, CO, CH4, H2, H2S, O2, SO2, COS}, 9, true, false};
+    case 16: return {{H2O, H2, O2}, 3, false, true};
+    case 17: return {{H2O, H2, H2S, SO2}, 4, false, true};
+    default: return {{H2O, CO2, CO, CH4, H2, H2S, SO2, COS}, 8, true, false};  // codes 19, 20
+  }
+}
+
+template <class N>
+ConditionsT<N> at(double p, double t, double x) {
+  if constexpr (kIsJet<N>) {
+    return {Jet::pressure(p), Jet::temperature(t), x};
+  } else {
+    return {p, t, x};
+  }
+}
+
+// The mixture of a speciation code at the fractions y, held fixed.
+template <class N>
+void mixture(int code, const ConditionsT<N>& c, const SpeciesArray& y, EvalT<N>& e,
+             FixedFluid<N>& out) {
+  const Mixture mix = mixture_of(code);
+  const SpeciesList list(mix.species.data(), mix.n);
+  e.sp.y_sp = y;
+  // A pure-CO2 fluid of codes 7 and 8 is the pure species as the model gives
+  // it when f(O2) is above graphite saturation: MRK, HSMRK for code 8.
+  if ((code == 7 || code == 8) && y[CO2] == 1) {
+    static constexpr int kCo2[] = {CO2}, kCodeCo2[] = {2};
+    if (code == 7) {
+      mrk_pure(c, e, kCo2);
+    } else {
+      hsmrk_pure(c, e, kCo2, kCodeCo2);
+    }
+    out.lnf[CO2] = log(e.sp.phi_sp[CO2] * c.pres);
+    out.has[CO2] = true;
+    out.volume = e.sp.v_sp[CO2];
+    out.has_volume = true;
+    return;
+  }
+  if (mix.hybrid) {
+    static constexpr int kPure[] = {H2O, CO2, CH4}, kCodes[] = {1, 2, 3};
+    hsmrk_pure(c, e, kPure, kCodes);
+    const N r_h2o = e.sp.phi_sp[H2O] / e.hyb.phi_mrk_pure[1];
+    const N r_co2 = e.sp.phi_sp[CO2] / e.hyb.phi_mrk_pure[2];
+    const N r_ch4 = e.sp.phi_sp[CH4] / e.hyb.phi_mrk_pure[3];
+    mrk_mix_hybrid(c, e, list, r_h2o, r_co2, r_ch4);
+    add_hybrid_volume(e);
+  } else if (mix.water_ratio) {
+    static constexpr int kWater[] = {H2O}, kCode[] = {1};
+    hsmrk_pure(c, e, kWater, kCode);
+    const N r = e.sp.phi_sp[H2O] / e.hyb.phi_mrk_pure[1];
+    mrk_mix(c, e, list);
+    e.sp.phi_sp[H2O] = r * e.sp.phi_sp[H2O];
+    e.res.vmol = e.res.vmol + e.hyb.dv_hs_mrk[1] * y[H2O];
+  } else {
+    mrk_mix(c, e, list);
+  }
+  for (const int s : list) {
+    if (!(y[s] > 0)) continue;
+    out.lnf[s] = log(c.pres * e.sp.phi_sp[s] * y[s]);
+    out.has[s] = true;
+  }
+  out.volume = e.res.vmol;
+  out.has_volume = true;
+}
+
+}  // namespace
+
+template <class N>
+bool fixed_fluid(const ModelSpec& m, double p, double t, double x, const Eval& found,
+                 FixedFluid<N>& out) {
+  out = {};
+  x = x > 1 ? 1 : x < 0 ? 0 : x;
+  const ConditionsT<N> c = at<N>(p, t, x);
+  Report silent;
+  EvalT<N> e(silent);
+  try {
+    switch (m.kind) {
+      case Kind::Binary:
+        molecular<N>(m.code)(c, e);
+        // The dispatcher's rule: an end member of fraction 1e-38 or less is absent.
+        out.has[H2O] = 1 - x > 1e-38;
+        out.has[CO2] = x > 1e-38;
+        out.lnf[H2O] = e.res.lnf[1];
+        out.lnf[CO2] = e.res.lnf[2];
+        out.volume = e.volume;
+        out.has_volume = true;
+        return true;
+      case Kind::H2H2O:
+        molecular<N>(m.code)(c, e);
+        out.has[H2O] = out.has[H2] = true;
+        out.lnf[H2O] = e.res.lnf[1];
+        out.lnf[H2] = e.res.lnf[2];
+        out.volume = e.res.vmol;
+        out.has_volume = true;
+        return true;
+      case Kind::PureCO2:
+        if constexpr (kIsJet<N>) {
+          Eval scratch(silent);
+          brmrk_derivatives({p, t, 1}, scratch, out.lnf[CO2], out.volume);
+        } else {
+          BrmrkMemory said{true};
+          brmrk({p, t, 1}, e, said);
+          out.lnf[CO2] = e.res.lnf[2];
+          out.volume = e.volume;
+        }
+        out.has[CO2] = true;
+        out.has_volume = true;
+        return true;
+      case Kind::MaxH2O:
+        maxh2o(c, e);
+        out.has[H2O] = out.has[CO2] = true;
+        out.lnf[H2O] = e.res.lnf[1];
+        out.lnf[CO2] = e.res.lnf[2];
+        return true;
+      case Kind::Speciation:
+        if (!found.derivable) return false;
+        mixture(m.code, c, found.sp.y_sp, e, out);
+        return true;
+      case Kind::None:
+        break;
+    }
+  } catch (const ModelStop&) {
+  }
+  return false;
+}
+
+template bool fixed_fluid<double>(const ModelSpec&, double, double, double, const Eval&,
+                                  FixedFluid<double>&);
+template bool fixed_fluid<Jet>(const ModelSpec&, double, double, double, const Eval&,
+                               FixedFluid<Jet>&);
+
+std::vector<std::string_view> derivative_quantities(const ModelSpec& m) {
+  switch (m.kind) {
+    case Kind::None:
+      return {};
+    case Kind::MaxH2O:  // fits of ln f alone: no fractions, no volume
+      return {"dlnf_dp", "dlnf_dt", "vbar"};
+    default:
+      return {"ln_phi",       "dlnf_dp",         "dlnf_dt",         "vbar",
+              "z",            "alpha_per_k",     "beta_per_bar",    "g_res_j_per_mol",
+              "h_res_j_per_mol", "s_res_j_per_mol_k", "cp_res_j_per_mol_k"};
+  }
+}
+
+}  // namespace fluidsuite::detail
