@@ -93,6 +93,11 @@ struct ModelInfo {
   // isochore() finds the pressure of a volume (fluidsuite/isochore.hpp): the
   // molecular codes 0-6, 13, 15, 18, 21-23.
   bool isochore = false;
+  // The members of Derivatives the code gives ("ln_phi", "dlnf_dp", "dlnf_dt",
+  // "vbar", "z", "alpha_per_k", "beta_per_bar", "g_res_j_per_mol",
+  // "h_res_j_per_mol", "s_res_j_per_mol_k", "cp_res_j_per_mol_k"); empty for
+  // code 14.
+  std::vector<std::string_view> derivatives;
 
   // fluidcalc's rows and dialogue.
   int row_columns = 3;  // species columns of a row (the file header's count)
@@ -103,11 +108,6 @@ struct ModelInfo {
   std::string_view prompt_label;  // the composition label of the conditions prompt, 8 characters
   Prompt prompt = Prompt::ptx;
   Questions asks;
-  // The members of Derivatives the code gives ("ln_phi", "dlnf_dp", "dlnf_dt",
-  // "vbar", "z", "alpha_per_k", "beta_per_bar", "g_res_j_per_mol",
-  // "h_res_j_per_mol", "s_res_j_per_mol_k", "cp_res_j_per_mol_k"); empty for
-  // code 14.
-  std::vector<std::string_view> derivatives;
 };
 
 // Codes 0 to kLastCode in order.
