@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -584,6 +585,67 @@ TEST(Fluid, ReusedResultEqualsAFreshOne) {
     Result own;
     run(code, own);
     run(code, shared);
+  }
+}
+
+// Asking for derivatives changes nothing else in the result; they are there
+// only when asked for, every member a code gives (ModelInfo::derivatives) is
+// a number wherever the result has the species or the fluid, every other one
+// NaN, and all NaN for a call without an answer.
+TEST(Fluid, DerivativesOnRequest) {
+  using Member = double Derivatives::*;
+  using PerSpecies = std::array<double, kSpeciesCount> Derivatives::*;
+  const std::pair<std::string_view, PerSpecies> per_species[] = {
+      {"ln_phi", &Derivatives::ln_phi}, {"dlnf_dp", &Derivatives::dlnf_dp},
+      {"dlnf_dt", &Derivatives::dlnf_dt}, {"vbar", &Derivatives::vbar}};
+  const std::pair<std::string_view, Member> of_fluid[] = {
+      {"z", &Derivatives::z},
+      {"alpha_per_k", &Derivatives::alpha_per_k},
+      {"beta_per_bar", &Derivatives::beta_per_bar},
+      {"g_res_j_per_mol", &Derivatives::g_res_j_per_mol},
+      {"h_res_j_per_mol", &Derivatives::h_res_j_per_mol},
+      {"s_res_j_per_mol_k", &Derivatives::s_res_j_per_mol_k},
+      {"cp_res_j_per_mol_k", &Derivatives::cp_res_j_per_mol_k}};
+  for (const ModelInfo& m : models()) {
+    if (!m.has_model) {
+      EXPECT_TRUE(m.derivatives.empty());
+      continue;
+    }
+    const auto gives = [&](std::string_view name) {
+      return std::find(m.derivatives.begin(), m.derivatives.end(), name) != m.derivatives.end();
+    };
+    Choices c;
+    if (m.code == 19) c.xs = 0.5;
+    if (m.code == 20) c.xc = 0.05;
+    Fluid plain{fluidsuite::Setup(m.code, c)}, asked{fluidsuite::Setup(m.code, c)};
+    const double x = m.composition.empty() ? 1 : m.composition == "X(O)" ? 0.4 : 0.3;
+    const Result r = plain.evaluate(2000, 1000, x);
+    Result d = asked.evaluate(2000, 1000, x, {.derivatives = true});
+    ASSERT_TRUE(r.ok()) << m.code;
+    EXPECT_FALSE(r.derivatives.has_value());
+    ASSERT_TRUE(d.derivatives.has_value());
+    EXPECT_EQ(std::memcmp(&r.ln_f, &d.ln_f, sizeof r.ln_f), 0) << m.code;
+    EXPECT_EQ(std::memcmp(&r.phi, &d.phi, sizeof r.phi), 0) << m.code;
+    EXPECT_EQ(std::memcmp(&r.y, &d.y, sizeof r.y), 0) << m.code;
+    EXPECT_EQ(std::memcmp(&r.row, &d.row, sizeof r.row), 0) << m.code;
+    EXPECT_EQ(std::memcmp(&r.v_cm3_per_mol, &d.v_cm3_per_mol, sizeof(double)), 0) << m.code;
+    EXPECT_EQ(r.notices.size(), d.notices.size()) << m.code;
+    for (const auto& [name, member] : per_species) {
+      for (int i = 0; i < kSpeciesCount; ++i) {
+        const bool has = !std::isnan(r.ln_f[i]);
+        EXPECT_EQ(std::isfinite(((*d.derivatives).*member)[i]), gives(name) && has)
+            << m.code << " " << name << " " << i;
+      }
+    }
+    for (const auto& [name, member] : of_fluid)
+      EXPECT_EQ(std::isfinite((*d.derivatives).*member), gives(name)) << m.code << " " << name;
+
+    // No answer: all NaN. Not asked: none, in a reused result too.
+    asked.evaluate(-5, 1000, x, d, {.derivatives = true});
+    ASSERT_TRUE(d.derivatives.has_value());
+    EXPECT_TRUE(std::isnan(d.derivatives->h_res_j_per_mol) && std::isnan(d.derivatives->dlnf_dp[H2O]));
+    asked.evaluate(2000, 1000, x, d);
+    EXPECT_FALSE(d.derivatives.has_value());
   }
 }
 

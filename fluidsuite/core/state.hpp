@@ -27,8 +27,7 @@ template <class N>
 using SpeciesArrayT = std::array<N, 11>;
 
 // The records below are templates on the number type of the kernels (see
-// jet.hpp): double for the models' values, Jet for their derivatives. The
-// composition is always a double: derivatives are taken at fixed composition.
+// jet.hpp): double for the models' values, Jet for their derivatives.
 
 // Real roots of a cubic; see cubic_roots.
 template <class N>
@@ -45,7 +44,7 @@ template <class N>
 struct ConditionsT {
   N pres = 0;   // bar
   N temp = 0;   // K
-  double xcomp = 0;
+  N xcomp = 0;
   static constexpr double r_joule = 8.3144126;  // J/(mol K)
 };
 using Conditions = ConditionsT<double>;
@@ -61,7 +60,7 @@ using EosResult = EosResultT<double>;
 
 template <class N>
 struct SpeciesStateT {
-  SpeciesArray y_sp{};         // mole fractions
+  SpeciesArrayT<N> y_sp{};     // mole fractions
   SpeciesArrayT<N> phi_sp{};   // fugacity coefficients
   SpeciesArrayT<N> v_sp{};     // pure-species molar volumes, cm3/mol
 };

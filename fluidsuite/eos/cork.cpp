@@ -137,7 +137,7 @@ void crkh2o(const N& p, const N& t, N& v_out, N& lnf_out) {
 
 template <class N>
 void cork_h2o_co2(const ConditionsT<N>& c, EvalT<N>& e) {
-  const double x = c.xcomp;
+  const N x = c.xcomp;
   N v_h2o = 0, v_co2 = 0;  // kJ/kbar
   if (x == 1) {
     crkco2(e, c.pres, c.temp, e.res.lnf[2], v_co2);
@@ -159,11 +159,11 @@ void cork_h2o_co2(const ConditionsT<N>& c, EvalT<N>& e) {
   const N pk025 = pow(pk, 0.25);
   const N w1 = (sp(13.2f) - sp(0.29f) * sqrt_t) * pk025;  // CO2-H2O
   const N w2 = (7 - sp(0.15f) * sqrt_t) * pk025;          // H2O-CO2
-  const double w = 1 - x;
+  const N w = 1 - x;
   const N g1 = x * x * (w2 + 2 * w * (w1 - w2));  // excess RT ln(gamma) of each, kJ/mol
   const N g2 = w * w * (w1 + 2 * x * (w2 - w1));
-  e.res.lnf[1] = e.res.lnf[1] + g1 / rt + std::log(1 - x);
-  e.res.lnf[2] = e.res.lnf[2] + g2 / rt + std::log(x);
+  e.res.lnf[1] = e.res.lnf[1] + g1 / rt + log(1 - x);
+  e.res.lnf[2] = e.res.lnf[2] + g2 / rt + log(x);
   // The interaction energies go as P^(1/4): each adds g/(4P) to its partial volume.
   e.volume = 10 * (w * (v_h2o + 0.25 * g1 / pk) + x * (v_co2 + 0.25 * g2 / pk));
 }

@@ -182,7 +182,7 @@ void haar_h2o(const ConditionsT<N>& c, EvalT<N>& e, int& steps) {
 
 template <class N>
 void trkmrk(const ConditionsT<N>& c, EvalT<N>& e) {
-  const double x = c.xcomp;
+  const N x = c.xcomp;
   if (x <= 0) {
     ConditionsT<N> water = c;
     water.xcomp = 0;

@@ -65,7 +65,7 @@ using PureModel = void (*)(const ConditionsT<N>&, EvalT<N>&);
 // ln f_i = ln f_i(pure) + [ln f_i(MRK, mixture) - ln f_i(MRK, pure)].
 template <class N>
 void hybrid(const ConditionsT<N>& c, EvalT<N>& e, PureModel<N> h2o, PureModel<N> co2) {
-  const double x = c.xcomp;
+  const N x = c.xcomp;
   ConditionsT<N> water = c;
   water.xcomp = 0;
   if (x <= 0) {

@@ -45,11 +45,11 @@ template <class N>
 N hsmrk_lnphi_pure(const N& rt15, double b, const N& z, const N& c, const N& d, const N& e, const N& v);
 // Mixture volume into vmol, from the MRK volume at the composition of `c` as start.
 template <class N>
-void hsmrk_vol_mix(const ConditionsT<N>& c, EvalT<N>& e, double b_m, const N& c_m, const N& d_m,
+void hsmrk_vol_mix(const ConditionsT<N>& c, EvalT<N>& e, const N& b_m, const N& c_m, const N& d_m,
                    const N& e_m, N& z);
 template <class N>
-N hsmrk_lnphi_mix(const N& v, const N& rt15, const N& c_ij, const N& d_ij, const N& e_ij, double x_i,
-                  double x_j, double b_m, const N& z, const N& c_m, const N& d_m, const N& e_m,
+N hsmrk_lnphi_mix(const N& v, const N& rt15, const N& c_ij, const N& d_ij, const N& e_ij, const N& x_i,
+                  const N& x_j, const N& b_m, const N& z, const N& c_m, const N& d_m, const N& e_m,
                   double b_i, const N& c_i, const N& d_i, const N& e_i);
 // EoS code 1. Sets volume.
 template <class N>

@@ -110,7 +110,7 @@ void mrk_mix_with(const ConditionsT<N>& c, EvalT<N>& e, SpeciesList list, const 
   for (const int i : list) a[i] = i == H2O ? k.a_h2o : i == CO2 ? a_co2(t) : N(kA[i]);
   const N a_12 = a12(t, k.a12_factor);
 
-  double b_m = 0;
+  N b_m = 0;
   for (const int i : list) b_m += y[i] * kB[i];
 
   N a_m = 0;
@@ -135,7 +135,7 @@ void mrk_mix_with(const ConditionsT<N>& c, EvalT<N>& e, SpeciesList list, const 
   for (const int i : list) {
     if (y[i] > 0) {
       const double b_i = kB[i];
-      const N lnf = std::log(y[i]) + log(r * t / (v - b_m)) + b_i / (v - b_m) -
+      const N lnf = log(y[i]) + log(r * t / (v - b_m)) + b_i / (v - b_m) -
                     d[i] * l / bb + a_m * b_i * (l - b_m / (v + b_m)) / (bb * b_m);
       e.sp.phi_sp[i] = exp(lnf) / (p * y[i]);
       if (i == H2O || i == CO2) e.res.lnf[i] = lnf;
@@ -156,7 +156,7 @@ void mrk_mix(const ConditionsT<N>& c, EvalT<N>& e, SpeciesList list) {
 
 template <class N>
 void mrk_h2o_co2(const ConditionsT<N>& c, EvalT<N>& e) {
-  const double x = c.xcomp;
+  const N x = c.xcomp;
   if (x == 1) {
     mrk_pure(c, e, {CO2});
   } else if (x == 0) {

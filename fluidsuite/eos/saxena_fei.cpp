@@ -56,8 +56,7 @@ N lnphi(const Virial<N>& k, const N& rt_lnf_ref, const N& p_bar, double pc, cons
 
 template <class N>
 void saxfei(const ConditionsT<N>& c, EvalT<N>& e) {
-  const N p = c.pres, t = c.temp;
-  const double x = c.xcomp;
+  const N p = c.pres, t = c.temp, x = c.xcomp;
   if (p < kPRef) {
     notice(e, "saxfei", {"this version of saxfei is invalid at ", "pressures less than 5000 bars."});
   }

@@ -70,7 +70,7 @@ void mixture(int code, const ConditionsT<N>& c, const SpeciesArray& y, EvalT<N>&
              FixedFluid<N>& out) {
   const Mixture mix = mixture_of(code);
   const SpeciesList list(mix.species.data(), mix.n);
-  e.sp.y_sp = y;
+  for (int s = 1; s <= 10; ++s) e.sp.y_sp[s] = y[s];
   // A pure-CO2 fluid of codes 7 and 8 is the pure species as the model gives
   // it when f(O2) is above graphite saturation: MRK, HSMRK for code 8.
   if ((code == 7 || code == 8) && y[CO2] == 1) {
@@ -173,6 +173,13 @@ bool fixed_fluid(const ModelSpec& m, double p, double t, double x, const Eval& f
   }
   return false;
 }
+
+template <class N>
+void molecular_model(int code, const ConditionsT<N>& c, EvalT<N>& e) {
+  molecular<N>(code)(c, e);
+}
+template void molecular_model<double>(int, const Conditions&, Eval&);
+template void molecular_model<Jet>(int, const ConditionsT<Jet>&, EvalT<Jet>&);
 
 template bool fixed_fluid<double>(const ModelSpec&, double, double, double, const Eval&,
                                   FixedFluid<double>&);

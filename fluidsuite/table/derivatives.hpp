@@ -36,6 +36,10 @@ template <class N>
 bool fixed_fluid(const ModelSpec& m, double p, double t, double x, const Eval& found,
                  FixedFluid<N>& out);
 
+// The model function of a molecular code (Kind Binary or H2H2O).
+template <class N>
+void molecular_model(int code, const ConditionsT<N>& c, EvalT<N>& e);
+
 // The derivative quantities each code gives, by the names of Derivatives'
 // members ("dlnf_dp", "vbar", "h_res_j_per_mol", ...).
 std::vector<std::string_view> derivative_quantities(const ModelSpec& m);

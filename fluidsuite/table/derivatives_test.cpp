@@ -136,7 +136,6 @@ struct Agreement {
     const double coarse = central(f, at, h), fine = central(f, at, h / 2);
     const double s = std::max(std::fabs(derivative), scale);
     if (!(std::fabs(coarse - fine) <= smooth * s)) {
-      if (getenv("DBG")) printf("rough %s: d %.10g coarse %.10g fine %.10g rel %.2e\n", what.c_str(), derivative, coarse, fine, (coarse-fine)/s);
       ++rough;
       return;
     }
@@ -212,13 +211,186 @@ TEST(Derivatives, AgreeWithCentralDifferences) {
                 [&](double p) { return volume(p, pt.t); }, pt.p, hp, volume(pt.p, pt.t) / pt.p, where + " beta");
       a.compare(d.cp_res_j_per_mol_k, h_res, pt.t, ht, kR, where + " cp_res");
     }
-    if (getenv("DBG")) printf("code %d ok %d checked %d rough %d worst %.2e %s\n", c.code, ok, a.checked, a.rough, a.worst, a.where.c_str());
     EXPECT_GT(ok, c.points / 2) << "code " << c.code << ": too few points in its range give a result";
     // Where a model switches branch or a solve its number of steps inside the
     // stencil, its ln f has a kink there; those points are left out.
     EXPECT_GE(a.checked, c.smooth_share * (a.checked + a.rough)) << "code " << c.code << ": " << a.rough << " of "
                                       << a.checked + a.rough << " not smooth";
     EXPECT_LE(a.worst, 1e-7) << a.where;
+  }
+}
+
+// G = R T sum y ln phi (the result's own phi for the molecular codes),
+// H - T S = G, and H = -R T^2 sum y d ln phi/dT, all to rounding.
+TEST(Derivatives, DeparturesAreOneFunction) {
+  for (const Case& c : cases()) {
+    if (c.code == 9) continue;
+    Fluid fluid{fluidsuite::Setup(c.code, c.choices)};
+    const bool speciation = fc::model_spec(c.code).kind == fc::Kind::Speciation;
+    for (const Point& pt : points_of(c)) {
+      const Result r = fluid.evaluate(pt.p, pt.t, pt.x, {.derivatives = true});
+      if (!r.ok()) continue;
+      const Derivatives& d = *r.derivatives;
+      const double rt = kR * pt.t;
+      double g = 0, h = 0;
+      for (int i = 0; i < kSpeciesCount; ++i) {
+        if (!(r.y[i] > 0)) continue;
+        ASSERT_FALSE(std::isnan(d.ln_phi[i])) << at_text(c.code, pt) << " " << i;
+        // The mixture of a speciation code at its y has phi of its own.
+        if (!speciation) {
+          EXPECT_NEAR(d.ln_phi[i], std::log(r.phi[i]), 1e-12 * (1 + std::fabs(d.ln_phi[i])));
+        }
+        g += r.y[i] * d.ln_phi[i];
+        h += r.y[i] * d.dlnf_dt[i];
+      }
+      const double scale = std::max({std::fabs(d.g_res_j_per_mol), std::fabs(d.h_res_j_per_mol), rt});
+      EXPECT_NEAR(d.g_res_j_per_mol, rt * g, 1e-12 * scale) << at_text(c.code, pt);
+      EXPECT_NEAR(d.h_res_j_per_mol, -rt * pt.t * h, 1e-12 * scale) << at_text(c.code, pt);
+      EXPECT_NEAR(d.h_res_j_per_mol - pt.t * d.s_res_j_per_mol_k, d.g_res_j_per_mol, 1e-12 * scale)
+          << at_text(c.code, pt);
+      EXPECT_NEAR(d.z * 10 * rt / pt.p, speciation ? d.z * 10 * rt / pt.p : r.v_cm3_per_mol,
+                  1e-13 * r.v_cm3_per_mol);
+    }
+  }
+}
+
+// Gibbs-Duhem, sum y d ln phi/dx = 0 at fixed P and T, for the codes of two
+// components, with d/dx exact (the composition variable on a Jet). Two
+// models break it by what their solves do: HSMRK's mixture volume stops
+// 0.01 cm3/mol short of the root, and the Haar water of code 6 starts its
+// density search from the MRK volume of the mixture, so its ln f depends on
+// X(CO2) through a search that stops at 5 %.
+TEST(Derivatives, GibbsDuhem) {
+  struct Pin {
+    int code;
+    double bound;  // the largest |sum y d ln phi/dx| over the points
+  };
+  const Pin pins[] = {{0, 1e-9},  {1, 3e-4},  {2, 1e-9},  {3, 1e-9},  {5, 1e-9},  {6, 1e-4},
+                      {13, 1e-9}, {15, 1e-9}, {18, 1e-9}, {21, 1e-9}, {22, 1e-9}, {23, 1e-9}};
+  for (const Pin& pin : pins) {
+    Sequence seq(42 + pin.code);
+    double worst = 0;
+    int n = 0;
+    for (int k = 0; k < 100; ++k) {
+      const double p = pin.code == 15 ? seq.in(10, 100) : std::exp(seq.in(std::log(10.0), std::log(1e4)));
+      const double t = seq.in(700, pin.code == 15 ? 1000 : 1300), x = seq.in(0.01, 0.99);
+      fc::Report silent;
+      fc::EvalT<fc::Jet> e(silent);
+      // d/dx in the P slot: pressure and temperature held.
+      const fc::ConditionsT<fc::Jet> cond{p, t, fc::Jet(x, 1, 0, 0)};
+      fc::molecular_model(pin.code, cond, e);
+      // ln phi_i = ln f_i - ln(y_i P): the ideal terms cancel in the sum.
+      const double gd = (1 - x) * e.res.lnf[1].p + x * e.res.lnf[2].p;
+      ASSERT_TRUE(std::isfinite(gd)) << "code " << pin.code << " at " << p << " " << t << " " << x;
+      worst = std::max(worst, std::fabs(gd));
+      ++n;
+    }
+    EXPECT_LE(worst, pin.bound) << "code " << pin.code;
+    if (pin.bound > 1e-9) {
+      EXPECT_GT(worst, 1e-9) << "code " << pin.code << " now meets Gibbs-Duhem";
+    }
+  }
+}
+
+// The sum of y vbar against the model's volume. Exact for Saxena & Fei (its
+// gas constant is R); MRK's volume is R' T d ln f/dP with its own gas
+// constant. Every other code's volume differs from the derivative of its ln f
+// (docs/accuracy.md gives where and by how much): the gas constants of its
+// parts differ (HSMRK 83.14, CORK 8.314 J/(mol K)), its solves stop short
+// (HSMRK at 0.01 cm3/mol, Haar at 5 %), code 4 integrates a forward difference
+// of P by a Romberg estimate off by up to 1e-4, and the speciation codes
+// report the volume of the pass before their fractions settled.
+TEST(Derivatives, VolumeAgainstTheDerivativeOfLnF) {
+  struct Pin {
+    int code;
+    double bound;               // the largest |sum y vbar/V - 1| over the points
+    double r_own = kR * 10;     // the kernel's own gas constant, cm3 bar/(mol K)
+    double r_ends = kR * 10;    // the same at an end member (X = 0 or 1)
+  };
+  const Pin pins[] = {
+      {0, 1e-8, 83.14409637451172, 83.1441}, {3, 1e-8}, {23, 1e-8, 83.14409637451172, 83.1441},
+      {1, 2e-4},  {2, 2e-4},  {4, 2e-2},  {5, 1e-4},  {6, 1e-3},  {7, 2e-3},  {8, 2e-3},
+      {10, 1e-3}, {11, 3e-3}, {12, 1e-3}, {13, 2e-4}, {15, 2e-4}, {16, 2e-4}, {17, 2e-2},
+      {18, 2e-4}, {19, 5e-4}, {20, 1e-3}, {21, 2e-4}, {22, 2e-4},
+  };
+  std::map<int, Case> by_code;
+  for (const Case& c : cases()) by_code.emplace(c.code, c);
+  for (const Pin& pin : pins) {
+    const Case& c = by_code.at(pin.code);
+    Fluid fluid{fluidsuite::Setup(c.code, c.choices)};
+    double worst = 0;
+    std::string where;
+    for (const Point& pt : points_of(c)) {
+      const Result r = fluid.evaluate(pt.p, pt.t, pt.x, {.derivatives = true});
+      if (!r.ok()) continue;
+      double sum = 0;
+      for (int i = 0; i < kSpeciesCount; ++i)
+        if (r.y[i] > 0) sum += r.y[i] * r.derivatives->vbar[i];
+      const bool end = r.y[H2O] == 1 || r.y[CO2] == 1;
+      const double own = (end ? pin.r_ends : pin.r_own) / (10 * kR);
+      const double e = std::fabs(sum * own / r.v_cm3_per_mol - 1);
+      if (e > worst) {
+        worst = e;
+        where = at_text(c.code, pt);
+      }
+    }
+    EXPECT_LE(worst, pin.bound) << where;
+    if (pin.bound > 1e-8) {
+      EXPECT_GT(worst, 1e-8) << "code " << pin.code << " now consistent";
+    }
+  }
+}
+
+// The water of code 6 against IAPWS-95: the departure of H within 300 J/mol
+// at 0.5-10 kbar and 400-1000 C, every point of the reference table there.
+TEST(Derivatives, HaarWaterEnthalpyAgainstIapws95) {
+  std::ifstream in("validation/reference/h2o_co2_reference.csv");
+  ASSERT_TRUE(in) << "run from the project root";
+  std::string line;
+  std::getline(in, line);
+  Fluid fluid{fluidsuite::Setup(6)};
+  int n = 0;
+  double worst = 0;
+  while (std::getline(in, line)) {
+    std::stringstream row(line);
+    std::vector<std::string> f;
+    for (std::string cell; std::getline(row, cell, ',');) f.push_back(cell);
+    ASSERT_EQ(f.size(), 10u) << line;
+    const double p = std::stod(f[1]), tc = std::stod(f[2]);
+    if (f[0] != "H2O" || p < 500 || p > 10000 || tc < 400 || tc > 1000) continue;
+    const Result r = fluid.evaluate(p, tc + 273.15, 0, {.derivatives = true});
+    ASSERT_TRUE(r.ok()) << line;
+    worst = std::max(worst, std::fabs(r.derivatives->h_res_j_per_mol - std::stod(f[7])));
+    ++n;
+  }
+  EXPECT_GE(n, 100);
+  EXPECT_LE(worst, 300);
+}
+
+// The Jets' values are the model's values, operation for operation: the
+// kernels on Jets compute on the value what they compute on doubles.
+TEST(Derivatives, JetValuesAreTheModelsValues) {
+  for (const Case& c : cases()) {
+    const fc::ModelSpec& m = fc::model_spec(c.code);
+    if (m.kind != fc::Kind::Binary && m.kind != fc::Kind::H2H2O) continue;
+    Fluid fluid{fluidsuite::Setup(c.code, c.choices)};
+    for (const Point& pt : points_of(c)) {
+      const Result r = fluid.evaluate(pt.p, pt.t, pt.x);
+      if (!r.ok()) continue;
+      fc::Report silent;
+      fc::Eval found(silent);
+      fc::FixedFluid<fc::Jet> jets;
+      fc::FixedFluid<double> values;
+      ASSERT_TRUE(fc::fixed_fluid(m, pt.p, pt.t, pt.x, found, jets));
+      ASSERT_TRUE(fc::fixed_fluid(m, pt.p, pt.t, pt.x, found, values));
+      for (int i = 0; i < kSpeciesCount; ++i) {
+        if (!jets.has[i + 1]) continue;
+        EXPECT_EQ(jets.lnf[i + 1].v, r.ln_f[i]) << at_text(c.code, pt) << " " << i;
+        EXPECT_EQ(values.lnf[i + 1], r.ln_f[i]) << at_text(c.code, pt) << " " << i;
+      }
+      EXPECT_EQ(jets.volume.v, r.v_cm3_per_mol) << at_text(c.code, pt);
+      EXPECT_EQ(values.volume, r.v_cm3_per_mol) << at_text(c.code, pt);
+    }
   }
 }
 
