@@ -203,11 +203,16 @@ Options parse_args(std::span<const std::string> args) {
     } else if (flag == "--quiet" || flag == "-q") {
       no_value();
       o.quiet = true;
+    } else if (flag == "--derivatives") {
+      no_value();
+      o.derivatives = true;
     } else {
       refuse("unknown option " + flag + " (fluidcalc --help lists them)");
     }
   }
   if (o.mode == Options::Mode::ListModels) return o;
+  if (o.derivatives && o.format == Format::Zizeriza)
+    refuse("--derivatives needs --format csv or json: the classic file has no columns for them");
   if (o.mode == Options::Mode::Answers) {
     if (any_flag_mode) refuse("--answers takes its code and grid from the answers: no --code, --p or --t");
     const fluidsuite::Choices& c = o.choices;
@@ -235,7 +240,7 @@ Options parse_args(std::span<const std::string> args) {
 std::string usage_line() {
   return "usage: fluidcalc [--code N (--p MIN:MAX:STEP | --isochore V | --density RHO) --t MIN:MAX:STEP [--x X]"
          " [choices] | --answers FILE]"
-         " [--format zizeriza|csv|json] [-o FILE] [--jobs N] [--quiet] | --list-models | --help | --version";
+         " [--format zizeriza|csv|json [--derivatives]] [-o FILE] [--jobs N] [--quiet] | --list-models | --help | --version";
 }
 
 std::string help_text() {
@@ -280,6 +285,12 @@ Output:
                            are "not converged", "no composition", "outside the
                            model", "stopped", "no root" (an isochore) and "pure
                            CO2 assumed"
+  --derivatives            csv and json: also each node's derivatives at fixed
+                           composition: ln_phi_*, dlnf_dp_* (1/bar), dlnf_dt_*
+                           (1/K), vbar_* (cm3/mol), z, alpha_per_k, beta_per_bar
+                           and the departures g_res_j_per_mol, h_res_j_per_mol,
+                           s_res_j_per_mol_k, cp_res_j_per_mol_k (an isochore's
+                           at the pressure found)
   -o FILE                  the output file (default zizeriza.out for zizeriza,
                            standard output for csv and json)
   --quiet                  no rows on the console (notices still shown)

@@ -32,6 +32,7 @@ struct Options {
   std::optional<std::string> output;  // -o FILE
   std::optional<int> jobs;
   bool quiet = false;
+  bool derivatives = false;  // --derivatives: the columns of Derivatives in CSV and JSON
 };
 
 // A command line that cannot be run: one line naming the flag and what it takes.

@@ -89,7 +89,8 @@ struct Sinks {
 
 // Runs the grid and writes it; returns the exit status.
 int execute(const Run& run, Sinks& out, int jobs, Progress* progress,
-            std::chrono::nanoseconds threads_from = fluidsuite::kThreadsFrom) {
+            std::chrono::nanoseconds threads_from = fluidsuite::kThreadsFrom,
+            fluidsuite::Request request = {}) {
   const int code = run.answers.eos_code;
   const fluidsuite::Grid& g = run.grid;
   if (code == 14) {
@@ -148,7 +149,7 @@ int execute(const Run& run, Sinks& out, int jobs, Progress* progress,
   };
 
   common::catch_interrupts();
-  fluidsuite::run_grid(setup, g, run.x, jobs, sink, tick, threads_from);
+  fluidsuite::run_grid(setup, request, g, run.x, jobs, sink, tick, threads_from);
   const int signal = common::interrupted();
   common::release_interrupts();
   if (progress) progress->erase();
@@ -176,7 +177,7 @@ int execute(const Run& run, Sinks& out, int jobs, Progress* progress,
 // An isochore along the grid's temperatures: the points computed on `jobs`
 // threads, each with a fluid of its own (a point depends on nothing before
 // it), then written in order; returns the exit status.
-int execute_isochore(const Run& run, const IsochoreRun& iso, Sinks& out, int jobs) {
+int execute_isochore(const Run& run, const IsochoreRun& iso, Sinks& out, int jobs, fluidsuite::Request request) {
   const fluidsuite::Setup setup = fluidsuite::Setup::from_settings(run.answers.eos_code, run.answers.settings);
   const fluidsuite::Grid& g = run.grid;
   const int n = g.nt;
@@ -194,6 +195,10 @@ int execute_isochore(const Run& run, const IsochoreRun& iso, Sinks& out, int job
       } else {
         fluidsuite::isochore(fluid, iso.value, ts[k], run.x, q);
       }
+      // The derivatives at the pressure found, which is where the isochore's
+      // result is the fluid's.
+      if (request.derivatives && q.result.ok())
+        q.result.derivatives = fluid.evaluate(q.p_bar, ts[k], run.x, request).derivatives;
       done[static_cast<std::size_t>(k)] = 1;
     }
   };
@@ -536,7 +541,8 @@ int run_fluidcalc(std::span<const std::string> args, std::istream& in, std::ostr
       }
     }
     if (go) {
-      const RunInfo info = info_of(run);
+      RunInfo info = info_of(run);
+      info.derivatives = o.derivatives;
       const std::unique_ptr<RowWriter> writer = make_writer(o.format, *data, info);
       writer->begin();
       data->flush_or_stop();  // the header is on disk before the first node
@@ -547,8 +553,9 @@ int run_fluidcalc(std::span<const std::string> args, std::istream& in, std::ostr
         common::Output* rows = o.quiet || data_on_stdout ? nullptr : &console;
         Sinks sinks{*writer, *data, data_name, rows, notices, data_on_stdout ? errors : console,
                     o.format == Format::Zizeriza, &errors};
-        status = run.isochore ? execute_isochore(run, *run.isochore, sinks, jobs)
-                              : execute(run, sinks, jobs, progress.get(), env.threads_from);
+        const fluidsuite::Request request{.derivatives = o.derivatives};
+        status = run.isochore ? execute_isochore(run, *run.isochore, sinks, jobs, request)
+                              : execute(run, sinks, jobs, progress.get(), env.threads_from, request);
       } else {
         writer->end();
       }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -88,8 +89,11 @@ class NoticeCache {
 };
 
 // The numbers of a row: p, t, x; y, ln f and phi of each species; V, the
-// density, ln f(O2), X(O) (for_each_value gives them in this order).
-constexpr std::size_t kRowNumbers = 3 + 3 * kSpeciesCount + 4;
+// density, ln f(O2), X(O) (for_each_value gives them in this order); and
+// Derivatives' four per species and seven.
+constexpr std::size_t kValueNumbers = 3 + 3 * kSpeciesCount + 4;
+constexpr std::size_t kDerivativeNumbers = 4 * kSpeciesCount + 7;
+constexpr std::size_t kRowNumbers = kValueNumbers + kDerivativeNumbers;
 
 // The texts of a row's numbers, each kept with its value: a grid repeats
 // many of them from one node to the next (T along an isobar, x, fractions
@@ -120,7 +124,7 @@ class NumberCache {
     bool set = false;
     std::uint8_t len = 0;
   };
-  std::array<Cell, kRowNumbers> cells_{};
+  std::array<Cell, kRowNumbers> cells_{};  // the numbers of a row
   std::string scratch_ = std::string(kMaxText, ' ');
 };
 
@@ -146,7 +150,7 @@ inline char* put_text(char* o, std::string_view t) {
 
 // The values of a row, in the order of result_columns() but for status and notices.
 template <class F>
-void for_each_value(const fluidsuite::Node& n, double x, const Result& r, F&& f) {
+void for_each_value(const fluidsuite::Node& n, double x, const Result& r, bool derivatives, F&& f) {
   f(n.p);
   f(n.t);
   f(x);
@@ -157,6 +161,17 @@ void for_each_value(const fluidsuite::Node& n, double x, const Result& r, F&& f)
   f(r.density_g_cm3);
   f(r.ln_fo2);
   f(r.x_o);
+  if (!derivatives) return;
+  if (!r.derivatives) {
+    for (std::size_t k = 0; k < kDerivativeNumbers; ++k) f(std::numeric_limits<double>::quiet_NaN());
+    return;
+  }
+  const fluidsuite::Derivatives& d = *r.derivatives;
+  for (const auto* a : {&d.ln_phi, &d.dlnf_dp, &d.dlnf_dt, &d.vbar})
+    for (const double v : *a) f(v);
+  for (const double v : {d.z, d.alpha_per_k, d.beta_per_bar, d.g_res_j_per_mol, d.h_res_j_per_mol,
+                         d.s_res_j_per_mol_k, d.cp_res_j_per_mol_k})
+    f(v);
 }
 
 class ZizerizaWriter final : public RowWriter {
@@ -183,11 +198,11 @@ class ZizerizaWriter final : public RowWriter {
 
 class CsvWriter final : public RowWriter {
  public:
-  CsvWriter(common::Output& out, const RunInfo& run) : out_(out), x_(run.x) {}
+  CsvWriter(common::Output& out, const RunInfo& run) : out_(out), x_(run.x), derivatives_(run.derivatives) {}
   void begin() override {
     out_.mark();
     std::string h;
-    for (const std::string& c : result_columns()) {
+    for (const std::string& c : result_columns(derivatives_)) {
       if (!h.empty()) h += ',';
       h += c;
     }
@@ -200,7 +215,7 @@ class CsvWriter final : public RowWriter {
     const std::string_view status = fluidsuite::status_name(r.status);
     char* o = line_.reserve(0, kRowNumbers * (NumberCache::kMaxText + 1) + status.size() + notes.size() + 8);
     std::size_t k = 0;
-    for_each_value(n, x_, r, [&](double v) {
+    for_each_value(n, x_, r, derivatives_, [&](double v) {
       o = numbers_.put(o, k, v, false);
       *o++ = ',';
       if (++k == 3) {
@@ -219,6 +234,7 @@ class CsvWriter final : public RowWriter {
  private:
   common::Output& out_;
   double x_;
+  bool derivatives_;
   RowText line_;
   NumberCache numbers_;
   NoticeCache notices_;
@@ -269,7 +285,7 @@ class JsonWriter final : public RowWriter {
   }
   void row(const fluidsuite::Node& n, const Result& r, std::string_view) override {
     if (keys_.empty()) {
-      const std::vector<std::string>& cols = result_columns();
+      const std::vector<std::string>& cols = result_columns(run_.derivatives);
       for (std::size_t k = 0; k + 1 < cols.size(); ++k) {
         if (k == 3) continue;  // status
         std::string key = k > 0 ? ", \"" : "\"";
@@ -299,7 +315,7 @@ class JsonWriter final : public RowWriter {
     char* o = text_.reserve(0, room);
     o = put_text(o, rows_++ == 0 ? "\n  {" : ",\n  {");
     std::size_t k = 0;
-    for_each_value(n, run_.x, r, [&](double v) {
+    for_each_value(n, run_.x, r, run_.derivatives, [&](double v) {
       o = put_text(o, keys_[k]);
       o = numbers_.put(o, k, v, true);
       if (++k == 3) {
@@ -344,16 +360,26 @@ void put_csv_notices(std::string& out, const Result& r) {
   out += '"';
 }
 
-const std::vector<std::string>& result_columns() {
-  static const std::vector<std::string> cols = [] {
+const std::vector<std::string>& result_columns(bool derivatives) {
+  static const auto make = [](bool with) {
     std::vector<std::string> c{"p_bar", "t_kelvin", "x", "status"};
-    for (const char* prefix : {"y_", "lnf_", "phi_"})
+    const auto per_species = [&](const char* prefix) {
       for (int i = 0; i < kSpeciesCount; ++i)
         c.push_back(prefix + std::string(fluidsuite::species_name(static_cast<fluidsuite::Species>(i))));
-    for (const char* name : {"v_cm3_per_mol", "density_g_cm3", "ln_fo2", "x_o", "notices"}) c.push_back(name);
+    };
+    for (const char* prefix : {"y_", "lnf_", "phi_"}) per_species(prefix);
+    for (const char* name : {"v_cm3_per_mol", "density_g_cm3", "ln_fo2", "x_o"}) c.push_back(name);
+    if (with) {
+      for (const char* prefix : {"ln_phi_", "dlnf_dp_", "dlnf_dt_", "vbar_"}) per_species(prefix);
+      for (const char* name : {"z", "alpha_per_k", "beta_per_bar", "g_res_j_per_mol", "h_res_j_per_mol",
+                               "s_res_j_per_mol_k", "cp_res_j_per_mol_k"})
+        c.push_back(name);
+    }
+    c.push_back("notices");
     return c;
-  }();
-  return cols;
+  };
+  static const std::vector<std::string> plain = make(false), with = make(true);
+  return derivatives ? with : plain;
 }
 
 std::unique_ptr<RowWriter> make_writer(Format format, common::Output& out, const RunInfo& run) {

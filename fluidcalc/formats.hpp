@@ -15,8 +15,9 @@
 
 namespace fluidcalc {
 
-// The column names of a CSV row (and the keys of a JSON row), in order.
-const std::vector<std::string>& result_columns();
+// The column names of a CSV row (and the keys of a JSON row), in order; with
+// derivatives, those of fluidsuite::Derivatives before notices.
+const std::vector<std::string>& result_columns(bool derivatives = false);
 
 // The isochore of a run: a molar volume (cm3/mol) or a density (g/cm3).
 struct IsochoreRun {
@@ -32,6 +33,7 @@ struct RunInfo {
   fluidsuite::Grid grid;
   double x = 0;
   std::optional<IsochoreRun> isochore;
+  bool derivatives = false;  // the rows' results hold Derivatives, written after x_o
 };
 
 class RowWriter {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <string>
@@ -138,7 +139,8 @@ struct JsonReader {
 };
 
 // The values of a result in the order of the files' columns (but status and notices).
-std::vector<double> values_of(const fluidsuite::Node& n, double x, const fluidsuite::Result& r) {
+std::vector<double> values_of(const fluidsuite::Node& n, double x, const fluidsuite::Result& r,
+                              bool derivatives = false) {
   std::vector<double> v{n.p, n.t, x};
   for (const double y : r.y) v.push_back(y);
   for (const double y : r.ln_f) v.push_back(y);
@@ -147,6 +149,16 @@ std::vector<double> values_of(const fluidsuite::Node& n, double x, const fluidsu
   v.push_back(r.density_g_cm3);
   v.push_back(r.ln_fo2);
   v.push_back(r.x_o);
+  if (!derivatives) return v;
+  if (!r.derivatives) {  // a row without them: NaN
+    v.resize(v.size() + 4 * fluidsuite::kSpeciesCount + 7, std::numeric_limits<double>::quiet_NaN());
+    return v;
+  }
+  const fluidsuite::Derivatives& d = *r.derivatives;
+  for (const auto* a : {&d.ln_phi, &d.dlnf_dp, &d.dlnf_dt, &d.vbar}) v.insert(v.end(), a->begin(), a->end());
+  for (const double q : {d.z, d.alpha_per_k, d.beta_per_bar, d.g_res_j_per_mol, d.h_res_j_per_mol,
+                         d.s_res_j_per_mol_k, d.cp_res_j_per_mol_k})
+    v.push_back(q);
   return v;
 }
 
@@ -158,12 +170,12 @@ struct Rows {
   std::vector<std::vector<std::string>> notices;  // each node's notice texts
   Json doc;
 };
-Rows read_rows(const std::string& format, const std::string& text) {
+Rows read_rows(const std::string& format, const std::string& text, bool derivatives = false) {
   Rows r;
   auto& [got, status, notices, doc] = r;
   if (format == "csv") {
     const auto rows = read_csv(text);
-    EXPECT_EQ(rows[0], result_columns());
+    EXPECT_EQ(rows[0], result_columns(derivatives));
     for (std::size_t k = 1; k < rows.size(); ++k) {
       std::vector<double> v;
       for (std::size_t i = 0; i + 1 < rows[k].size(); ++i) {
@@ -187,7 +199,7 @@ Rows read_rows(const std::string& format, const std::string& text) {
     doc = reader.value();
     for (const Json& row : doc["rows"].list()) {
       std::vector<double> v;
-      for (const std::string& col : result_columns())
+      for (const std::string& col : result_columns(derivatives))
         if (col != "status" && col != "notices") v.push_back(row[col].number());
       got.push_back(v);
       status.push_back(row["status"].str());
@@ -208,13 +220,14 @@ std::vector<std::string> notices_of(const fluidsuite::Result& r) {
 // CSV and JSON read back give the library's results bit for bit, statuses and
 // notices too (each notice of a node apart, the CSV field parsed back as the
 // list JSON holds), for codes with warnings, failed nodes and a stop among
-// them.
+// them, with their derivatives when asked for (NaN at a failed node).
 TEST(ResultFiles, CsvAndJsonReadBackAsTheLibrarysResults) {
   struct Case {
     std::vector<std::string> args;
     fluidsuite::Choices choices;
     int code;
     double x;
+    bool derivatives = false;
   };
   fluidsuite::Choices fs2;
   fs2.sulphur_buffer = 3;
@@ -226,6 +239,9 @@ TEST(ResultFiles, CsvAndJsonReadBackAsTheLibrarysResults) {
       {{"--code", "4", "--x", "0.5"}, {}, 4, 0.5},      // kol035 once, a stop near 300 K
       {{"--code", "11", "--x", "0.3333333333333333"}, {}, 11, 1.0 / 3.0},  // failed nodes
       {{"--code", "19", "--sulphur-buffer", "3", "--log-fs2", "-2", "--xs", "0.1", "--x", "0.3"}, fs2, 19, 0.3},
+      {{"--code", "4", "--x", "0.5", "--derivatives"}, {}, 4, 0.5, true},
+      {{"--code", "6", "--x", "0.3", "--derivatives"}, {}, 6, 0.3, true},
+      {{"--code", "11", "--x", "0.3333333333333333", "--derivatives"}, {}, 11, 1.0 / 3.0, true},
   };
   for (const Case& c : cases) {
     const bool slow = c.code == 4 || c.code == 19;
@@ -236,7 +252,7 @@ TEST(ResultFiles, CsvAndJsonReadBackAsTheLibrarysResults) {
     std::vector<fluidsuite::Node> nodes;
     std::vector<fluidsuite::Result> want;
     fluidsuite::Fluid fluid{fluidsuite::Setup(c.code, c.choices)};
-    fluidsuite::run_grid(fluid, g, c.x, [&](const fluidsuite::Node& n, const fluidsuite::Result& r) {
+    fluidsuite::run_grid(fluid, g, c.x, {.derivatives = c.derivatives}, [&](const fluidsuite::Node& n, const fluidsuite::Result& r) {
       nodes.push_back(n);
       want.push_back(r);
       return true;
@@ -257,7 +273,7 @@ TEST(ResultFiles, CsvAndJsonReadBackAsTheLibrarysResults) {
       std::stringstream text;
       text << f.rdbuf();
       fs::remove_all(dir);
-      const Rows rows = read_rows(format, text.str());
+      const Rows rows = read_rows(format, text.str(), c.derivatives);
       if (std::string(format) == "json") {
         EXPECT_EQ(rows.doc["setup"]["code"].number(), c.code);
         EXPECT_EQ(rows.doc["grid"]["np"].number(), g.np);
@@ -265,7 +281,7 @@ TEST(ResultFiles, CsvAndJsonReadBackAsTheLibrarysResults) {
       const auto& [got, status, notices, doc] = rows;
       ASSERT_EQ(got.size(), want.size());
       for (std::size_t k = 0; k < want.size(); ++k) {
-        const std::vector<double> v = values_of(nodes[k], c.x, want[k]);
+        const std::vector<double> v = values_of(nodes[k], c.x, want[k], c.derivatives);
         ASSERT_EQ(got[k].size(), v.size());
         for (std::size_t i = 0; i < v.size(); ++i)
           EXPECT_TRUE(same_bits(got[k][i], v[i])) << "row " << k << " column " << i << ": " << got[k][i] << " vs " << v[i];
@@ -285,11 +301,13 @@ TEST(ResultFiles, IsochoreRowsAreTheLibrarysIsochores) {
     int code;
     double x, value;
     bool density;
+    bool derivatives = false;  // at the pressure found, NaN where none is
   };
   const Case cases[] = {
       {{"--code", "5", "--x", "0.3", "--isochore", "40"}, 5, 0.3, 40, false},
       {{"--code", "18", "--x", "0", "--density", "1.05"}, 18, 0, 1.05, true},  // no root at the low temperatures
       {{"--code", "4", "--density", "0.9"}, 4, 1, 0.9, true},
+      {{"--code", "18", "--x", "0.2", "--density", "1.05", "--derivatives"}, 18, 0.2, 1.05, true, true},
   };
   for (const Case& c : cases) {
     const double tmin = 300, tmax = 1300, dt = c.code == 4 ? 250 : 50;
@@ -300,6 +318,8 @@ TEST(ResultFiles, IsochoreRowsAreTheLibrarysIsochores) {
       ts.push_back(t);
       want.push_back(c.density ? fluidsuite::isochore_density(fluid, c.value, t, c.x)
                                : fluidsuite::isochore(fluid, c.value, t, c.x));
+      if (c.derivatives && want.back().result.ok())
+        want.back().result.derivatives = fluid.evaluate(want.back().p_bar, t, c.x, {.derivatives = true}).derivatives;
     }
     for (const char* format : {"csv", "json"}) {
       for (const char* jobs : {"1", "3"}) {
@@ -315,11 +335,13 @@ TEST(ResultFiles, IsochoreRowsAreTheLibrarysIsochores) {
         ASSERT_EQ(run_fluidcalc(args, in, out, err, common::WorkDir(dir), Environment{}), 0) << err.str();
         EXPECT_TRUE(fs::is_empty(dir));  // the rows go to standard output
         fs::remove_all(dir);
-        const Rows rows = read_rows(format, out.str());
+        const Rows rows = read_rows(format, out.str(), c.derivatives);
         ASSERT_EQ(rows.got.size(), want.size());
         int none = 0;
         for (std::size_t k = 0; k < want.size(); ++k) {
-          const std::vector<double> v = values_of({0, 0, 0, want[k].p_bar, ts[k]}, c.x, want[k].result);
+          const std::vector<double> v =
+              values_of({0, 0, 0, want[k].p_bar, ts[k]}, c.x, want[k].result, c.derivatives);
+          ASSERT_EQ(rows.got[k].size(), v.size());
           for (std::size_t i = 0; i < v.size(); ++i)
             EXPECT_TRUE(same_bits(rows.got[k][i], v[i])) << "row " << k << " column " << i;
           EXPECT_EQ(rows.status[k], fluidsuite::status_name(want[k].result.status));

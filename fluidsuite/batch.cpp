@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -120,6 +121,22 @@ void put(const PointArrays& out, std::int64_t k, const Result& r) {
   if (out.ln_fs2) out.ln_fs2[k] = r.ln_fs2;
   if (out.x_o) out.x_o[k] = r.x_o;
   if (out.density_g_cm3) out.density_g_cm3[k] = r.density_g_cm3;
+  if (!out.derivatives()) return;
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  const Derivatives* d = r.derivatives ? &*r.derivatives : nullptr;
+  for (int s = 0; s < kSpeciesCount; ++s) {
+    if (out.ln_phi[s]) out.ln_phi[s][k] = d ? d->ln_phi[s] : kNaN;
+    if (out.dlnf_dp[s]) out.dlnf_dp[s][k] = d ? d->dlnf_dp[s] : kNaN;
+    if (out.dlnf_dt[s]) out.dlnf_dt[s][k] = d ? d->dlnf_dt[s] : kNaN;
+    if (out.vbar[s]) out.vbar[s][k] = d ? d->vbar[s] : kNaN;
+  }
+  if (out.z) out.z[k] = d ? d->z : kNaN;
+  if (out.alpha_per_k) out.alpha_per_k[k] = d ? d->alpha_per_k : kNaN;
+  if (out.beta_per_bar) out.beta_per_bar[k] = d ? d->beta_per_bar : kNaN;
+  if (out.g_res_j_per_mol) out.g_res_j_per_mol[k] = d ? d->g_res_j_per_mol : kNaN;
+  if (out.h_res_j_per_mol) out.h_res_j_per_mol[k] = d ? d->h_res_j_per_mol : kNaN;
+  if (out.s_res_j_per_mol_k) out.s_res_j_per_mol_k[k] = d ? d->s_res_j_per_mol_k : kNaN;
+  if (out.cp_res_j_per_mol_k) out.cp_res_j_per_mol_k[k] = d ? d->cp_res_j_per_mol_k : kNaN;
 }
 
 std::int64_t broadcast_size(std::span<const double> p, std::span<const double> t, std::span<const double> x,
@@ -139,7 +156,10 @@ double at(std::span<const double> v, std::int64_t k) { return v.size() == 1 ? v[
 // Evaluates point k into r: fluid.evaluate at the coordinates (p, t, x).
 struct Evaluate {
   std::span<const double> p, t, x;
-  void operator()(Fluid& f, std::int64_t k, Result& r) const { f.evaluate(at(p, k), at(t, k), at(x, k), r); }
+  Request request;
+  void operator()(Fluid& f, std::int64_t k, Result& r) const {
+    f.evaluate(at(p, k), at(t, k), at(x, k), r, request);
+  }
 };
 
 using Clock = std::chrono::steady_clock;
@@ -310,16 +330,17 @@ std::int64_t evaluate_points(Fluid& fluid, std::span<const double> p_bar, std::s
                              std::span<const double> x, const PointArrays& out, PointNotices* notices,
                              int threads, const PointsControl& control) {
   const std::int64_t n = broadcast_size(p_bar, t_kelvin, x);
-  const bool done = run(fluid, p_bar, t_kelvin, x, n, threads, notices, Evaluate{p_bar, t_kelvin, x},
+  const Evaluate point{p_bar, t_kelvin, x, {.derivatives = out.derivatives()}};
+  const bool done = run(fluid, p_bar, t_kelvin, x, n, threads, notices, point,
                         [&](std::int64_t k, const Result& r) { put(out, k, r); }, false, &control);
   return done ? n : -1;
 }
 
 std::vector<Result> evaluate_points(Fluid& fluid, std::span<const double> p_bar, std::span<const double> t_kelvin,
-                                    std::span<const double> x, int threads) {
+                                    std::span<const double> x, int threads, Request request) {
   const std::int64_t n = broadcast_size(p_bar, t_kelvin, x);
   std::vector<Result> results(static_cast<std::size_t>(n));
-  run(fluid, p_bar, t_kelvin, x, n, threads, nullptr, Evaluate{p_bar, t_kelvin, x},
+  run(fluid, p_bar, t_kelvin, x, n, threads, nullptr, Evaluate{p_bar, t_kelvin, x, request},
       [&](std::int64_t k, const Result& r) { results[static_cast<std::size_t>(k)] = r; }, false, nullptr);
   return results;
 }
@@ -335,7 +356,9 @@ std::int64_t isochore_points(Fluid& fluid, std::span<const double> q, std::span<
                              PointNotices* notices, int threads, const PointsControl& control) {
   const std::int64_t n = broadcast_size(q, t_kelvin, x, density ? "density_g_cm3" : "v_cm3_per_mol");
   // Each point's search into the point's own storage; the result handed on
-  // is the one it found (the pressure beside it).
+  // is the one it found (the pressure beside it), with the derivatives there
+  // when asked for.
+  const bool derivatives = out.derivatives();
   const auto point = [&](Fluid& f, std::int64_t k, Result& r) {
     IsochorePoint found;
     std::swap(found.result, r);  // r's storage serves the search
@@ -346,6 +369,11 @@ std::int64_t isochore_points(Fluid& fluid, std::span<const double> q, std::span<
     }
     std::swap(found.result, r);
     if (p_bar) p_bar[k] = found.p_bar;
+    if (derivatives && r.ok()) {
+      r.derivatives = f.evaluate(found.p_bar, at(t_kelvin, k), at(x, k), {.derivatives = true}).derivatives;
+    } else {
+      r.derivatives.reset();  // none where no pressure is found
+    }
   };
   const bool done = run(fluid, q, t_kelvin, x, n, threads, notices, point,
                         [&](std::int64_t k, const Result& r) { put(out, k, r); }, true, &control);

@@ -35,6 +35,28 @@ struct PointArrays {
   double* ln_fs2 = nullptr;
   double* x_o = nullptr;
   double* density_g_cm3 = nullptr;
+  // Result::derivatives, field by field: asking for any of them evaluates
+  // every point with Request{.derivatives = true} (NaN where a point has
+  // none); none asked for, the points cost what evaluate costs.
+  std::array<double*, kSpeciesCount> ln_phi{}, dlnf_dp{}, dlnf_dt{}, vbar{};
+  double* z = nullptr;
+  double* alpha_per_k = nullptr;
+  double* beta_per_bar = nullptr;
+  double* g_res_j_per_mol = nullptr;
+  double* h_res_j_per_mol = nullptr;
+  double* s_res_j_per_mol_k = nullptr;
+  double* cp_res_j_per_mol_k = nullptr;
+
+  // Whether any derivative is asked for.
+  bool derivatives() const {
+    for (const auto* a : {&ln_phi, &dlnf_dp, &dlnf_dt, &vbar})
+      for (const double* q : *a)
+        if (q) return true;
+    for (const double* q : {z, alpha_per_k, beta_per_bar, g_res_j_per_mol, h_res_j_per_mol, s_res_j_per_mol_k,
+                            cp_res_j_per_mol_k})
+      if (q) return true;
+    return false;
+  }
 };
 
 // The notices of a run of points: each different notice once, and for each
@@ -106,16 +128,18 @@ FLUIDSUITE_API std::int64_t evaluate_points(Fluid& fluid, std::span<const double
                                             const PointsControl& control);
 
 // The whole Result of each point, for a few points: the same values, notices
-// included, in a vector.
+// included, in a vector (with Derivatives where `request` asks for them).
 FLUIDSUITE_API std::vector<Result> evaluate_points(Fluid& fluid, std::span<const double> p_bar,
                                                    std::span<const double> t_kelvin,
-                                                   std::span<const double> x, int threads = 1);
+                                                   std::span<const double> x, int threads = 1,
+                                                   Request request = {});
 
 // The isochore at each of the n points (q[k], t_kelvin[k], x[k]): q a molar
 // volume in cm3/mol or, with density, a density in g/cm3; the pressure found
 // into p_bar[k] (NaN where there is none; p_bar may be null), the result at
 // it into `out`, bit for bit what isochore() or isochore_density() gives at
-// each point (fluidsuite/isochore.hpp). An isochore depends on nothing the
+// each point (fluidsuite/isochore.hpp); derivatives asked for in `out` are
+// those of fluid.evaluate at the pressure found. An isochore depends on nothing the
 // fluid did before, so every code runs on `threads` threads, each with a
 // fluid of its own. Broadcasting, the return, `notices` and the exceptions as
 // for evaluate_points.

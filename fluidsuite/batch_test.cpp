@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace fluidsuite {
@@ -224,6 +225,63 @@ TEST(Batch, NullArraysAreLeftOut) {
     EXPECT_EQ(some.out.ln_f[H2O][k], -7);
     EXPECT_EQ(some.out.v_cm3_per_mol[k], -7);
     EXPECT_EQ(some.notice_count[k], -1);
+  }
+}
+
+// Derivative arrays ask for the derivatives: on one thread and several, each
+// point what evaluate with Request{.derivatives = true} gives, bit for bit,
+// NaN at a point without them; the values beside them are the plain call's.
+TEST(Batch, DerivativesAreThoseOfEachPoint) {
+  Choices buffer;
+  buffer.buffer = 1;
+  buffer.offset = -2;
+  for (const auto& [code, choices] : std::vector<std::pair<int, Choices>>{{6, {}}, {8, buffer}, {10, {}}, {16, {}}}) {
+    const Points pts = random_points(300, 11 + code);
+    const std::size_t n = pts.p.size();
+    Fluid serial{fluidsuite::Setup(code, choices)}, plain{fluidsuite::Setup(code, choices)};
+    std::vector<Result> want(n), values(n);
+    for (std::size_t k = 0; k < n; ++k) {
+      serial.evaluate(pts.p[k], pts.t[k], pts.x[k], want[k], {.derivatives = true});
+      plain.evaluate(pts.p[k], pts.t[k], pts.x[k], values[k]);
+    }
+    for (const int threads : {1, 5}) {
+      Fluid fluid{fluidsuite::Setup(code, choices)};
+      Arrays a(n);
+      std::vector<double> block((4 * kSpeciesCount + 7) * n, -7);
+      for (int s = 0; s < kSpeciesCount; ++s) {
+        a.out.ln_phi[s] = &block[(0 * kSpeciesCount + s) * n];
+        a.out.dlnf_dp[s] = &block[(1 * kSpeciesCount + s) * n];
+        a.out.dlnf_dt[s] = &block[(2 * kSpeciesCount + s) * n];
+        a.out.vbar[s] = &block[(3 * kSpeciesCount + s) * n];
+      }
+      double** fluid_q[] = {&a.out.z, &a.out.alpha_per_k, &a.out.beta_per_bar, &a.out.g_res_j_per_mol,
+                            &a.out.h_res_j_per_mol, &a.out.s_res_j_per_mol_k, &a.out.cp_res_j_per_mol_k};
+      for (int j = 0; j < 7; ++j) *fluid_q[j] = &block[(4 * kSpeciesCount + j) * n];
+      PointNotices notices;
+      ASSERT_EQ(evaluate_points(fluid, pts.p, pts.t, pts.x, a.out, &notices, threads), static_cast<std::int64_t>(n));
+      const std::vector<Result> whole = evaluate_points(fluid, pts.p, pts.t, pts.x, threads, {.derivatives = true});
+      int with = 0;
+      for (std::size_t k = 0; k < n; ++k) {
+        const std::string at = "code " + std::to_string(code) + ", " + std::to_string(threads) + " threads, point " +
+                               std::to_string(k);
+        expect_point(a, notices, k, values[k], at);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(want[k].derivatives && whole[k].derivatives) << at;
+        const Derivatives& d = *want[k].derivatives;
+        with += !std::isnan(d.h_res_j_per_mol);
+        for (int s = 0; s < kSpeciesCount; ++s) {
+          EXPECT_TRUE(same_bits(a.out.ln_phi[s][k], d.ln_phi[s]) && same_bits(a.out.dlnf_dp[s][k], d.dlnf_dp[s]) &&
+                      same_bits(a.out.dlnf_dt[s][k], d.dlnf_dt[s]) && same_bits(a.out.vbar[s][k], d.vbar[s]) &&
+                      same_bits(whole[k].derivatives->vbar[s], d.vbar[s]))
+              << at << " species " << s;
+        }
+        const double q[] = {d.z, d.alpha_per_k, d.beta_per_bar, d.g_res_j_per_mol, d.h_res_j_per_mol,
+                            d.s_res_j_per_mol_k, d.cp_res_j_per_mol_k};
+        for (int j = 0; j < 7; ++j) EXPECT_TRUE(same_bits((*fluid_q[j])[k], q[j])) << at << " " << j;
+      }
+      EXPECT_GT(with, 100) << code;
+      EXPECT_TRUE(std::isnan(a.out.z[17]) && std::isnan(a.out.vbar[H2O][40])) << code;  // no state there
+    }
   }
 }
 

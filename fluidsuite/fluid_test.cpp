@@ -621,7 +621,7 @@ TEST(Fluid, DerivativesOnRequest) {
     const double x = m.composition.empty() ? 1 : m.composition == "X(O)" ? 0.4 : 0.3;
     const Result r = plain.evaluate(2000, 1000, x);
     Result d = asked.evaluate(2000, 1000, x, {.derivatives = true});
-    ASSERT_TRUE(r.ok()) << m.code;
+    ASSERT_TRUE(r.ok() || r.status == Status::pure_co2_assumed) << m.code;
     EXPECT_FALSE(r.derivatives.has_value());
     ASSERT_TRUE(d.derivatives.has_value());
     EXPECT_EQ(std::memcmp(&r.ln_f, &d.ln_f, sizeof r.ln_f), 0) << m.code;

@@ -192,32 +192,34 @@ sigset_t asynchronous_signals() {
 
 }  // namespace
 
-std::int64_t run_grid(Fluid& fluid, const Grid& grid, double x, const Sink& sink, const Tick& tick) {
+std::int64_t run_grid(Fluid& fluid, const Grid& grid, double x, Request request, const Sink& sink,
+                      const Tick& tick) {
   if (grid.np <= 0 || grid.nt <= 0) return 0;
   Result r;
   Ticker ticker(tick);
   const std::int64_t total = grid.nodes();
   Cursor c(grid);
   for (std::int64_t k = 0; k < total; ++k, c.next()) {
-    fluid.evaluate(c.node().p, c.node().t, x, r);
+    fluid.evaluate(c.node().p, c.node().t, x, r, request);
     if (!sink(c.node(), r) || !ticker(k + 1)) return k + 1;
   }
   return total;
 }
 
-std::int64_t run_grid(const Setup& setup, const Grid& grid, double x, int jobs, const Sink& sink,
-                      const Tick& tick, std::chrono::nanoseconds threads_from) {
-  return detail::run_grid(setup, grid, x, jobs, sink, tick, threads_from, detail::AheadBounds{});
+std::int64_t run_grid(const Setup& setup, Request request, const Grid& grid, double x, int jobs,
+                      const Sink& sink, const Tick& tick, std::chrono::nanoseconds threads_from) {
+  return detail::run_grid(setup, grid, x, jobs, sink, tick, threads_from, detail::AheadBounds{}, request);
 }
 
 std::int64_t detail::run_grid(const Setup& setup, const Grid& grid, double x, int jobs, const Sink& sink,
-                              const Tick& tick, std::chrono::nanoseconds threads_from, const AheadBounds& bounds) {
+                              const Tick& tick, std::chrono::nanoseconds threads_from, const AheadBounds& bounds,
+                              Request request) {
   if (grid.np <= 0 || grid.nt <= 0) return 0;
   const NodeHistory history = model(setup.code()).history;
   const std::int64_t total = grid.nodes();
   if (jobs <= 1 || history == NodeHistory::chain || total < 2) {
     Fluid fluid(setup);
-    return run_grid(fluid, grid, x, sink, tick);
+    return run_grid(fluid, grid, x, request, sink, tick);
   }
 
   // The first nodes here, timed: up to kProbeNodes of them or kProbeTime of
@@ -234,7 +236,7 @@ std::int64_t detail::run_grid(const Setup& setup, const Grid& grid, double x, in
     Clock::duration model_time{};
     while (taken < total && (threads_from.count() == 0 ? taken < 1 : taken < kProbeNodes && model_time < kProbeTime)) {
       const auto start = Clock::now();
-      fluid.evaluate(cursor.node().p, cursor.node().t, x, r);
+      fluid.evaluate(cursor.node().p, cursor.node().t, x, r, request);
       model_time += Clock::now() - start;
       ++taken;
       if (!sink(cursor.node(), r) || !ticker(taken)) return taken;
@@ -244,7 +246,7 @@ std::int64_t detail::run_grid(const Setup& setup, const Grid& grid, double x, in
     if (taken == total) return total;
     if (model_time < threads_from * taken) {
       for (; taken < total; ++taken, cursor.next()) {
-        fluid.evaluate(cursor.node().p, cursor.node().t, x, r);
+        fluid.evaluate(cursor.node().p, cursor.node().t, x, r, request);
         if (!sink(cursor.node(), r) || !ticker(taken + 1)) return taken + 1;
       }
       return total;
@@ -391,7 +393,7 @@ std::int64_t detail::run_grid(const Setup& setup, const Grid& grid, double x, in
       std::size_t unshared = 0;  // bytes not yet in ahead_bytes
       bool ended_early = false;
       for (int k; !quit.load(std::memory_order_relaxed) && (k = chunk->claim()) >= 0; c.next(), ++computed) {
-        fluid.evaluate(c.node().p, c.node().t, x, chunk->results[k]);
+        fluid.evaluate(c.node().p, c.node().t, x, chunk->results[k], request);
         const std::size_t b = notice_bytes(chunk->results[k]);
         chunk->bytes += b;
         unshared += b;

@@ -56,10 +56,15 @@ using Sink = std::function<bool(const Node&, const Result&)>;
 // with the number of nodes handed to the sink so far; false ends the run.
 using Tick = std::function<bool(std::int64_t done)>;
 
-// Evaluates `fluid` at every node in order, with the composition variable x.
+// Evaluates `fluid` at every node in order, with the composition variable x
+// (and what `request` asks for besides, Request{.derivatives = true}).
 // Returns the number of nodes handed to the sink.
-FLUIDSUITE_API std::int64_t run_grid(Fluid& fluid, const Grid& grid, double x, const Sink& sink,
-                                     const Tick& tick = {});
+FLUIDSUITE_API std::int64_t run_grid(Fluid& fluid, const Grid& grid, double x, Request request,
+                                     const Sink& sink, const Tick& tick = {});
+inline std::int64_t run_grid(Fluid& fluid, const Grid& grid, double x, const Sink& sink,
+                             const Tick& tick = {}) {
+  return run_grid(fluid, grid, x, Request{}, sink, tick);
+}
 
 // The same grid computed on `jobs` worker threads, each with fluids of its
 // own made from `setup`, the results handed to `sink` in grid order on the
@@ -75,8 +80,12 @@ FLUIDSUITE_API std::int64_t run_grid(Fluid& fluid, const Grid& grid, double x, c
 // model: below `threads_from` a node the whole grid stays there (0: threads
 // whatever the cost).
 inline constexpr std::chrono::nanoseconds kThreadsFrom{1000};
-FLUIDSUITE_API std::int64_t run_grid(const Setup& setup, const Grid& grid, double x, int jobs,
-                                     const Sink& sink, const Tick& tick = {},
+FLUIDSUITE_API std::int64_t run_grid(const Setup& setup, Request request, const Grid& grid, double x,
+                                     int jobs, const Sink& sink, const Tick& tick = {},
                                      std::chrono::nanoseconds threads_from = kThreadsFrom);
+inline std::int64_t run_grid(const Setup& setup, const Grid& grid, double x, int jobs, const Sink& sink,
+                             const Tick& tick = {}, std::chrono::nanoseconds threads_from = kThreadsFrom) {
+  return run_grid(setup, Request{}, grid, x, jobs, sink, tick, threads_from);
+}
 
 }  // namespace fluidsuite

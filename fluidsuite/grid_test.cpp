@@ -255,6 +255,36 @@ TEST(RunGrid, WorkAheadBoundedInBytesGivesTheSequentialResults) {
   }
 }
 
+// Derivatives asked of a grid on threads are those one fluid gives node by
+// node, and the rest of each result is what the grid gives unasked.
+TEST(RunGrid, DerivativesOnThreadsAreTheSequentialOnes) {
+  constexpr Request kAsk{.derivatives = true};
+  for (const CodeCase& c : every_code()) {
+    if (c.code != 0 && c.code != 4 && c.code != 6 && c.code != 8 && c.code != 12 && c.code != 16) continue;
+    const fluidsuite::Setup s(c.code, c.choices);
+    const Grid g = grid_for(c.code, 0.5);
+    const std::vector<Result> plain = collect_sequential(s, g, c.x);
+    std::vector<Result> seq, par;
+    Fluid fluid(s);
+    run_grid(fluid, g, c.x, kAsk, [&](const Node&, const Result& r) {
+      seq.push_back(r);
+      return true;
+    });
+    run_grid(s, kAsk, g, c.x, 8, [&](const Node&, const Result& r) {
+      par.push_back(r);
+      return r.status != Status::stopped;
+    }, {}, kAlwaysThreads);
+    ASSERT_EQ(par.size(), seq.size()) << c.code;
+    for (std::size_t k = 0; k < par.size(); ++k) {
+      EXPECT_TRUE(same(seq[k], plain[k])) << "code " << c.code << " node " << k;
+      EXPECT_TRUE(same(par[k], seq[k])) << "code " << c.code << " node " << k;
+      ASSERT_TRUE(par[k].derivatives && seq[k].derivatives) << c.code;
+      EXPECT_EQ(std::memcmp(&*par[k].derivatives, &*seq[k].derivatives, sizeof(Derivatives)), 0)
+          << "code " << c.code << " node " << k;
+    }
+  }
+}
+
 // What a model's result depends on besides the node, shown rather than
 // assumed: for every code but 4, 10 and 11 a fresh fluid at each node gives
 // what one fluid gives in turn; code 4 needs the node before, and codes 10

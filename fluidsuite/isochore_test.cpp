@@ -387,6 +387,43 @@ TEST(IsochorePoints, ThreadsGiveEachPointsIsochore) {
   EXPECT_THROW(isochore_points(fluid, two, three, two, false, nullptr, PointArrays{}), std::invalid_argument);
 }
 
+// Derivatives asked of isochore_points are those of evaluate at the
+// pressure found; NaN where no pressure is found.
+TEST(IsochorePoints, DerivativesAtThePressureFound) {
+  std::vector<double> t, v;
+  for (int k = 0; k < 60; ++k) {
+    t.push_back(500 + 13.7 * k);
+    v.push_back(25 + 0.9 * k);
+  }
+  v[3] = -1;
+  const std::vector<double> x = {0.4};
+  const std::size_t n = t.size();
+  for (const int threads : {1, 3}) {
+    Fluid fluid{fluidsuite::Setup(1)};
+    std::vector<double> p(n), h(n), vbar(n), lnf(n);
+    PointArrays out;
+    out.h_res_j_per_mol = h.data();
+    out.vbar[CO2] = vbar.data();
+    out.ln_f[CO2] = lnf.data();
+    ASSERT_EQ(isochore_points(fluid, v, t, x, false, p.data(), out, nullptr, threads), static_cast<std::int64_t>(n));
+    Fluid one{fluidsuite::Setup(1)};
+    int found = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+      const IsochorePoint want = isochore(one, v[k], t[k], 0.4);
+      EXPECT_TRUE(same_bits(lnf[k], want.result.ln_f[CO2])) << k;
+      if (!want.result.ok()) {
+        EXPECT_TRUE(std::isnan(h[k]) && std::isnan(vbar[k])) << k;
+        continue;
+      }
+      ++found;
+      const Result r = one.evaluate(want.p_bar, t[k], 0.4, {.derivatives = true});
+      EXPECT_TRUE(same_bits(h[k], r.derivatives->h_res_j_per_mol) && same_bits(vbar[k], r.derivatives->vbar[CO2]))
+          << k;
+    }
+    EXPECT_GT(found, 40);
+  }
+}
+
 TEST(Isochore, ModelsSayWhichCodesHaveOne) {
   const std::vector<int> want = {0, 1, 2, 3, 4, 5, 6, 13, 15, 18, 21, 22, 23};
   EXPECT_EQ(isochore_codes(), want);

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -167,6 +168,20 @@ constexpr const char* kFloatColumns[] = {
 constexpr py::ssize_t kWidth = std::size(kFloatColumns);
 constexpr int kY = 3, kLnF = kY + kSpeciesCount, kPhi = kLnF + kSpeciesCount, kVolume = kPhi + kSpeciesCount;
 
+// The columns of Derivatives, when asked for, in a block of their own
+// (kDerivativeWidth x n): four per species, then seven.
+constexpr const char* kDerivativeColumns[] = {
+    "ln_phi_H2O", "ln_phi_CO2", "ln_phi_CO", "ln_phi_CH4", "ln_phi_H2", "ln_phi_H2S", "ln_phi_O2", "ln_phi_SO2", "ln_phi_COS",
+    "dlnf_dp_H2O", "dlnf_dp_CO2", "dlnf_dp_CO", "dlnf_dp_CH4", "dlnf_dp_H2", "dlnf_dp_H2S", "dlnf_dp_O2", "dlnf_dp_SO2", "dlnf_dp_COS",
+    "dlnf_dt_H2O", "dlnf_dt_CO2", "dlnf_dt_CO", "dlnf_dt_CH4", "dlnf_dt_H2", "dlnf_dt_H2S", "dlnf_dt_O2", "dlnf_dt_SO2", "dlnf_dt_COS",
+    "vbar_H2O", "vbar_CO2", "vbar_CO", "vbar_CH4", "vbar_H2", "vbar_H2S", "vbar_O2", "vbar_SO2", "vbar_COS",
+    "z", "alpha_per_k", "beta_per_bar", "g_res_j_per_mol", "h_res_j_per_mol", "s_res_j_per_mol_k",
+    "cp_res_j_per_mol_k"};
+constexpr py::ssize_t kDerivativeWidth = std::size(kDerivativeColumns);
+constexpr int kLnPhi = 0, kDlnfDp = kSpeciesCount, kDlnfDt = 2 * kSpeciesCount, kVbar = 3 * kSpeciesCount,
+              kFluidDerivatives = 4 * kSpeciesCount;
+using DerivativeBlock = std::optional<py::array_t<double, py::array::c_style>>;
+
 // Where the library writes the columns of `values` (kWidth x n) and `status`.
 PointArrays arrays_of(double* values, std::int8_t* status, py::ssize_t n) {
   PointArrays a;
@@ -181,6 +196,30 @@ PointArrays arrays_of(double* values, std::int8_t* status, py::ssize_t n) {
   a.ln_fo2 = values + (kVolume + 2) * n;
   a.x_o = values + (kVolume + 3) * n;
   return a;
+}
+
+// The same with the derivatives into `d` (kDerivativeWidth x n).
+PointArrays arrays_of(double* values, std::int8_t* status, py::ssize_t n, double* d) {
+  PointArrays a = arrays_of(values, status, n);
+  if (!d) return a;
+  for (int s = 0; s < kSpeciesCount; ++s) {
+    a.ln_phi[s] = d + (kLnPhi + s) * n;
+    a.dlnf_dp[s] = d + (kDlnfDp + s) * n;
+    a.dlnf_dt[s] = d + (kDlnfDt + s) * n;
+    a.vbar[s] = d + (kVbar + s) * n;
+  }
+  double** fluid[] = {&a.z, &a.alpha_per_k, &a.beta_per_bar, &a.g_res_j_per_mol, &a.h_res_j_per_mol,
+                      &a.s_res_j_per_mol_k, &a.cp_res_j_per_mol_k};
+  for (int j = 0; j < 7; ++j) *fluid[j] = d + (kFluidDerivatives + j) * n;
+  return a;
+}
+
+// The derivative block's data, checked: null when none is given.
+double* derivative_data(DerivativeBlock& d, py::ssize_t n) {
+  if (!d) return nullptr;
+  if (d->ndim() != 2 || d->shape(0) != kDerivativeWidth || d->shape(1) != n)
+    throw py::value_error("derivatives must be " + std::to_string(kDerivativeWidth) + " x n");
+  return d->mutable_data();
 }
 
 // One result into column k of the arrays, with its coordinates.
@@ -199,6 +238,22 @@ void put(double* values, std::int8_t* status, py::ssize_t n, py::ssize_t k, doub
   values[(kVolume + 2) * n + k] = r.ln_fo2;
   values[(kVolume + 3) * n + k] = r.x_o;
   status[k] = static_cast<std::int8_t>(r.status);
+}
+
+// Its derivatives into column k of d (kDerivativeWidth x n), NaN where it has none.
+void put_derivatives(double* d, py::ssize_t n, py::ssize_t k, const Result& r) {
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  const Derivatives* v = r.derivatives ? &*r.derivatives : nullptr;
+  for (int s = 0; s < kSpeciesCount; ++s) {
+    d[(kLnPhi + s) * n + k] = v ? v->ln_phi[s] : kNaN;
+    d[(kDlnfDp + s) * n + k] = v ? v->dlnf_dp[s] : kNaN;
+    d[(kDlnfDt + s) * n + k] = v ? v->dlnf_dt[s] : kNaN;
+    d[(kVbar + s) * n + k] = v ? v->vbar[s] : kNaN;
+  }
+  const double fluid[] = {v ? v->z : kNaN, v ? v->alpha_per_k : kNaN, v ? v->beta_per_bar : kNaN,
+                          v ? v->g_res_j_per_mol : kNaN, v ? v->h_res_j_per_mol : kNaN,
+                          v ? v->s_res_j_per_mol_k : kNaN, v ? v->cp_res_j_per_mol_k : kNaN};
+  for (int j = 0; j < 7; ++j) d[(kFluidDerivatives + j) * n + k] = fluid[j];
 }
 
 // The notices of a grid's nodes, gathered without the GIL as the nodes come
@@ -288,16 +343,17 @@ class PyFluid {
 
   // The points whose coordinates are rows 0, 1 and 2 of `values` (kWidth x
   // n, C order), their results into the other rows and `status`, on
-  // `threads` threads without the GIL.
+  // `threads` threads without the GIL; their derivatives into `derivatives`
+  // (kDerivativeWidth x n) when given.
   py::dict evaluate_into(py::array_t<double, py::array::c_style> values, py::array_t<std::int8_t> status,
-                         int threads) {
+                         int threads, DerivativeBlock derivatives) {
     if (values.ndim() != 2 || values.shape(0) != kWidth)
       throw py::value_error("values must be " + std::to_string(kWidth) + " x n");
     const py::ssize_t n = values.shape(1);
     if (status.ndim() != 1 || status.shape(0) != n) throw py::value_error("status must hold n values");
     if (threads < 1) throw py::value_error("threads takes a whole number 1 or more, not " + std::to_string(threads));
     double* v = values.mutable_data();
-    const PointArrays out = arrays_of(v, status.mutable_data(), n);
+    const PointArrays out = arrays_of(v, status.mutable_data(), n, derivative_data(derivatives, n));
     const auto size = static_cast<std::size_t>(n);
     PointNotices notices;
     Interrupts in;
@@ -324,16 +380,18 @@ class PyFluid {
   // The isochores at the points whose temperatures and compositions are rows
   // 1 and 2 of `values`, q (n values) their molar volumes or, with density,
   // their densities: the pressures found into row 0, the results at them
-  // into the other rows and `status`, on `threads` threads without the GIL.
+  // into the other rows and `status`, on `threads` threads without the GIL;
+  // the derivatives at the pressures found into `derivatives` when given.
   py::dict isochore_into(py::array_t<double, py::array::c_style> values, py::array_t<std::int8_t> status,
-                         py::array_t<double, py::array::c_style> q, bool density, int threads) {
+                         py::array_t<double, py::array::c_style> q, bool density, int threads,
+                         DerivativeBlock derivatives) {
     if (values.ndim() != 2 || values.shape(0) != kWidth)
       throw py::value_error("values must be " + std::to_string(kWidth) + " x n");
     const py::ssize_t n = values.shape(1);
     if (status.ndim() != 1 || status.shape(0) != n) throw py::value_error("status must hold n values");
     if (q.ndim() != 1 || q.shape(0) != n) throw py::value_error("q must hold n values");
     double* v = values.mutable_data();
-    const PointArrays out = arrays_of(v, status.mutable_data(), n);
+    const PointArrays out = arrays_of(v, status.mutable_data(), n, derivative_data(derivatives, n));
     const auto size = static_cast<std::size_t>(n);
     if (threads < 1) throw py::value_error("threads takes a whole number 1 or more, not " + std::to_string(threads));
     PointNotices notices;
@@ -384,7 +442,7 @@ void check_axis(const char* name, const char* values, AxisCount::Fault f) {
 }
 
 py::dict grid(int code, const py::dict& choices, double pmin, double pmax, double dp, double tmin,
-              double tmax, double dt, double x, int jobs) {
+              double tmax, double dt, double x, int jobs, bool derivatives) {
   const Setup setup = make_setup(code, choices);
   const Grid g = make_grid(pmin, pmax, dp, tmin, tmax, dt);
   check_axis("p", "pressures", g.p_fault);
@@ -399,7 +457,9 @@ py::dict grid(int code, const py::dict& choices, double pmin, double pmax, doubl
   const int columns = model(setup.code()).row_columns;
   py::array_t<double> values({kWidth, n});
   py::array_t<std::int8_t> status(n);
+  py::array_t<double> block({derivatives ? kDerivativeWidth : 0, n});
   py::array_t<double> row_ln_fo2(n), row_x_o(n), row_y({n, py::ssize_t{columns}});
+  double* dv = derivatives ? block.mutable_data() : nullptr;
   double *v = values.mutable_data(), *rl = row_ln_fo2.mutable_data(), *rx = row_x_o.mutable_data(),
          *ry = row_y.mutable_data();
   std::int8_t* st = status.mutable_data();
@@ -408,9 +468,10 @@ py::dict grid(int code, const py::dict& choices, double pmin, double pmax, doubl
   {
     py::gil_scoped_release release;
     // The grid's tick comes on this thread about ten times a second.
-    run_grid(setup, g, x, jobs, [&](const Node& node, const Result& r) {
+    run_grid(setup, {.derivatives = derivatives}, g, x, jobs, [&](const Node& node, const Result& r) {
       const py::ssize_t k = node.index;
       put(v, st, n, k, node.p, node.t, x, r);
+      if (dv) put_derivatives(dv, n, k, r);
       rl[k] = r.row.ln_fo2;
       rx[k] = r.row.x_o;
       std::copy(r.row.y.begin(), r.row.y.begin() + columns, ry + k * columns);
@@ -421,6 +482,7 @@ py::dict grid(int code, const py::dict& choices, double pmin, double pmax, doubl
   in.raise_pending();
   py::dict d;
   d["values"] = values;
+  if (derivatives) d["derivatives"] = block;
   d["status"] = status;
   put_notices(d, n, notes.texts.size(), [&](std::size_t i) -> const std::string& { return notes.texts[i]; },
               notes.points, notes.ends, notes.ids);
@@ -471,6 +533,9 @@ py::list models_table() {
     } else {
       d["fit_range"] = py::none();
     }
+    py::list derivatives;
+    for (const std::string_view q : m.derivatives) derivatives.append(std::string(q));
+    d["derivatives"] = derivatives;
     out.append(d);
   }
   return out;
@@ -489,16 +554,22 @@ PYBIND11_MODULE(_fluidsuite, m) {
   py::list float_columns;
   for (const char* c : kFloatColumns) float_columns.append(c);
   m.attr("float_columns") = float_columns;
+  py::list derivative_columns;
+  for (const char* c : kDerivativeColumns) derivative_columns.append(c);
+  m.attr("derivative_columns") = derivative_columns;
+  m.attr("gas_constant") = kGasConstant;
   m.attr("row_zero_celsius") = kRowZeroCelsius;
   m.attr("version") = FLUIDSUITE_VERSION_STRING;
   m.def("models", &models_table);
   m.def("grid", &grid, py::arg("code"), py::arg("choices"), py::arg("pmin"), py::arg("pmax"), py::arg("dp"),
-        py::arg("tmin"), py::arg("tmax"), py::arg("dt"), py::arg("x"), py::arg("jobs"));
+        py::arg("tmin"), py::arg("tmax"), py::arg("dt"), py::arg("x"), py::arg("jobs"),
+        py::arg("derivatives") = false);
   py::class_<PyFluid>(m, "Fluid")
       .def(py::init<int, const py::dict&>(), py::arg("code"), py::arg("choices"))
       .def_property_readonly("code", &PyFluid::code)
       .def("evaluate_into", &PyFluid::evaluate_into, py::arg("values").noconvert(), py::arg("status").noconvert(),
-           py::arg("threads") = 1)
+           py::arg("threads") = 1, py::arg("derivatives").noconvert() = py::none())
       .def("isochore_into", &PyFluid::isochore_into, py::arg("values").noconvert(), py::arg("status").noconvert(),
-           py::arg("q").noconvert(), py::arg("density"), py::arg("threads") = 1);
+           py::arg("q").noconvert(), py::arg("density"), py::arg("threads") = 1,
+           py::arg("derivatives").noconvert() = py::none());
 }

@@ -24,8 +24,9 @@ struct AheadBounds {
   std::size_t keep_bytes = std::size_t{2} << 20;
 };
 
-// fluidsuite::run_grid of `jobs` threads with the given bounds.
+// fluidsuite::run_grid of `jobs` threads with the given bounds (and what
+// `request` asks of every node).
 std::int64_t run_grid(const Setup& setup, const Grid& grid, double x, int jobs, const Sink& sink, const Tick& tick,
-                      std::chrono::nanoseconds threads_from, const AheadBounds& bounds);
+                      std::chrono::nanoseconds threads_from, const AheadBounds& bounds, Request request = {});
 
 }  // namespace fluidsuite::detail

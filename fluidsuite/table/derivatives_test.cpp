@@ -73,8 +73,13 @@ std::vector<Case> cases() {
   // stages changes with P and T: its ln f is smooth to a few 1e-9, which
   // wide steps keep below 1e-7 in the differences.
   out.push_back({4, {}, 1, 1, false, 48, 1000, 10000, 700, 1300, 3e-2, 15, 2e-8, 0.4});
-  out.push_back({7, {}, 1, 1});
-  out.push_back({8, {}, 1, 1});
+  // Codes 7 and 8 at buffer 2 assume pure CO2 over most of their range: 1
+  // below it speciates.
+  Choices below_qfm;
+  below_qfm.buffer = 1;
+  below_qfm.offset = -2;
+  out.push_back({7, below_qfm, 1, 1});
+  out.push_back({8, below_qfm, 1, 1});
   out.push_back({9, {}, 1, 1});
   out.push_back({10, {}, 0.2, 0.6});
   out.push_back({11, {}, 0.2, 0.6});
@@ -385,8 +390,11 @@ TEST(Derivatives, JetValuesAreTheModelsValues) {
       ASSERT_TRUE(fc::fixed_fluid(m, pt.p, pt.t, pt.x, found, values));
       for (int i = 0; i < kSpeciesCount; ++i) {
         if (!jets.has[i + 1]) continue;
-        EXPECT_EQ(jets.lnf[i + 1].v, r.ln_f[i]) << at_text(c.code, pt) << " " << i;
-        EXPECT_EQ(values.lnf[i + 1], r.ln_f[i]) << at_text(c.code, pt) << " " << i;
+        // The Result's ln f on 1 bar (Haar water's own on 1 atm).
+        const double p0 = i == H2O ? m.h2o_standard_state_bar : 1;
+        const auto on_1_bar = [&](double lnf) { return p0 == 1 ? lnf : lnf + std::log(p0); };
+        EXPECT_EQ(on_1_bar(jets.lnf[i + 1].v), r.ln_f[i]) << at_text(c.code, pt) << " " << i;
+        EXPECT_EQ(on_1_bar(values.lnf[i + 1]), r.ln_f[i]) << at_text(c.code, pt) << " " << i;
       }
       EXPECT_EQ(jets.volume.v, r.v_cm3_per_mol) << at_text(c.code, pt);
       EXPECT_EQ(values.volume, r.v_cm3_per_mol) << at_text(c.code, pt);

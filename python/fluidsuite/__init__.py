@@ -25,7 +25,8 @@ import pandas as pd
 
 from . import _fluidsuite as _fs
 
-__all__ = ["models", "Fluid", "grid", "read_result", "to_array", "FluidWarning", "SPECIES", "STATUSES", "COLUMNS"]
+__all__ = ["models", "Fluid", "grid", "read_result", "to_array", "FluidWarning", "SPECIES", "STATUSES", "COLUMNS",
+           "DERIVATIVE_COLUMNS", "GAS_CONSTANT"]
 
 __version__ = _fs.version
 
@@ -34,6 +35,10 @@ STATUSES = tuple(_fs.statuses)
 _FLOAT_COLUMNS = tuple(_fs.float_columns)
 # The columns of an evaluation, in order.
 COLUMNS = _FLOAT_COLUMNS[:3] + ("status",) + _FLOAT_COLUMNS[3:] + ("notices",)
+# The columns evaluate(..., derivatives=True) adds before notices.
+DERIVATIVE_COLUMNS = tuple(_fs.derivative_columns)
+# The gas constant of the derivative columns, J/(mol K).
+GAS_CONSTANT = _fs.gas_constant
 
 _CHOICES = ("buffer", "fo2", "buffer_equation", "offset", "dependent", "graphite_activity",
             "sulphur_buffer", "fe_s", "log_fs2", "xs", "xc")
@@ -116,7 +121,9 @@ def models():
     recommended: per end member, (p_min_bar, p_max_bar, t_min_kelvin,
     t_max_kelvin) where ln phi is within 0.05 of the reference equation of
     state (docs/accuracy.md); a point outside, of a fluid that is at least a
-    quarter that end member, carries a notice.
+    quarter that end member, carries a notice; derivatives: what
+    evaluate(..., derivatives=True) gives for the code (ln_phi, dlnf_dp,
+    dlnf_dt, vbar per species; z, alpha_per_k, ...).
     """
     table = pd.DataFrame(_fs.models()).set_index("code")
     return table
@@ -131,6 +138,7 @@ def _cores():
 
 # Made once: building them anew is most of the cost of a small evaluation.
 _FLOAT_INDEX = pd.Index(_FLOAT_COLUMNS)
+_DERIVATIVE_INDEX = pd.Index(DERIVATIVE_COLUMNS)
 _STATUS_DTYPE = pd.CategoricalDtype(list(STATUSES))
 
 
@@ -138,9 +146,12 @@ def _status(codes):
     return pd.Categorical.from_codes(codes, dtype=_STATUS_DTYPE)
 
 
-def _frame(values, status, notices):
-    """The frame of kWidth x n float rows, the statuses and the notices, without copying them."""
+def _frame(values, status, notices, derivatives=None):
+    """The frame of kWidth x n float rows, the statuses and the notices, without copying them;
+    the derivative rows after the floats when given."""
     frame = pd.DataFrame(values.T, columns=_FLOAT_INDEX, copy=False)
+    if derivatives is not None:
+        frame = pd.concat([frame, pd.DataFrame(derivatives.T, columns=_DERIVATIVE_INDEX, copy=False)], axis=1)
     frame.insert(3, "status", _status(status))
     frame["notices"] = notices
     return frame
@@ -198,7 +209,7 @@ class Fluid:
             return 1.0
         return x
 
-    def _block(self, arrays, shape, start, stop, threads):
+    def _block(self, arrays, shape, start, stop, threads, derivatives):
         """The frame of points start..stop of the broadcast inputs, and the
         distinct notices they raised."""
         n = stop - start
@@ -210,12 +221,13 @@ class Fluid:
             for row, a in enumerate(arrays):
                 values[row] = np.broadcast_to(a, shape).flat[start:stop]
         status = np.empty(n, dtype=np.int8)
-        d = self._fluid.evaluate_into(values, status, threads)
-        frame = _frame(values, status, d["notices"])
+        block = np.empty((len(DERIVATIVE_COLUMNS), n)) if derivatives else None
+        d = self._fluid.evaluate_into(values, status, threads, block)
+        frame = _frame(values, status, d["notices"], block)
         frame.attrs["shape"] = tuple(shape)
         return frame, d["warnings"]
 
-    def evaluate(self, p_bar, t_kelvin, x=None, *, threads=1):
+    def evaluate(self, p_bar, t_kelvin, x=None, *, threads=1, derivatives=False):
         """The model at every point of p_bar (bar), t_kelvin (K) and x, the
         code's composition variable, broadcast together as numpy does (x may
         be omitted for the codes that take none). A DataFrame, one row per
@@ -232,16 +244,26 @@ class Fluid:
         a column in it. A pandas Series among the inputs lends the frame its
         index (when the points are that Series' own). Every result is in
         memory at once, about 290 bytes a point: evaluate_chunks takes any
-        number of points."""
+        number of points.
+
+        derivatives=True adds, before notices, the exact derivatives at fixed
+        composition and the departures from the ideal-gas mixture
+        (DERIVATIVE_COLUMNS): ln_phi_*, dlnf_dp_* (1/bar), dlnf_dt_* (1/K)
+        and vbar_* (cm3/mol) of each species, z, alpha_per_k, beta_per_bar,
+        g_res_j_per_mol, h_res_j_per_mol, s_res_j_per_mol_k and
+        cp_res_j_per_mol_k, with R = GAS_CONSTANT; NaN where the code gives
+        none (models() "derivatives"). The speciation codes give those of
+        their mixture at the fractions found, held fixed; the C++ header
+        fluidsuite/result.hpp (Derivatives) says how each is taken."""
         threads = _count("threads", threads)
         arrays, shape, index = _inputs(p_bar, t_kelvin, self._x(x))
-        frame, texts = self._block(arrays, shape, 0, math.prod(shape), threads)
+        frame, texts = self._block(arrays, shape, 0, math.prod(shape), threads, bool(derivatives))
         _warn(texts, stacklevel=2)
         if index is not None:
             frame.index = index
         return frame
 
-    def evaluate_chunks(self, p_bar, t_kelvin, x=None, *, chunk=1_000_000, threads=1):
+    def evaluate_chunks(self, p_bar, t_kelvin, x=None, *, chunk=1_000_000, threads=1, derivatives=False):
         """The points of evaluate, in order, as a generator of DataFrames of
         at most `chunk` rows each, so that any number of points runs in
         memory bounded by the chunk (about 290 bytes a point of a chunk, two
@@ -252,7 +274,7 @@ class Fluid:
         the whole broadcast shape; the frames concatenated equal what
         evaluate gives, bit for bit. The fluid goes through the points in
         order, as one evaluate call does. A distinct notice is issued as a
-        FluidWarning once per chunk."""
+        FluidWarning once per chunk. derivatives=True as for evaluate."""
         threads = _count("threads", threads)
         arrays, shape, index = _inputs(p_bar, t_kelvin, self._x(x))
         chunk = int(chunk)
@@ -263,7 +285,7 @@ class Fluid:
         def chunks():
             for start in range(0, total, chunk):
                 stop = min(total, start + chunk)
-                frame, texts = self._block(arrays, shape, start, stop, threads)
+                frame, texts = self._block(arrays, shape, start, stop, threads, bool(derivatives))
                 _warn(texts, stacklevel=2)
                 frame.index = index[start:stop] if index is not None else pd.RangeIndex(start, stop)
                 yield frame
@@ -271,7 +293,7 @@ class Fluid:
 
         return chunks()
 
-    def isochore(self, t_kelvin, x=None, *, v_cm3_per_mol=None, density_g_cm3=None, threads=1):
+    def isochore(self, t_kelvin, x=None, *, v_cm3_per_mol=None, density_g_cm3=None, threads=1, derivatives=False):
         """The isochore: at every point of t_kelvin (K), x and the molar
         volume v_cm3_per_mol (cm3/mol) or the density density_g_cm3 (g/cm3),
         broadcast together as numpy does, the pressure at which the model
@@ -285,7 +307,9 @@ class Fluid:
         above 0, x outside 0..1) is "outside the model". Where the volume is
         reached at more than one pressure (a switch of the model's equations,
         e.g. codes 18 and 22 at 10 kbar), the lower, with a notice. For the
-        codes with isochore True in models(); threads=N as for evaluate."""
+        codes with isochore True in models(); threads=N as for evaluate;
+        derivatives=True adds evaluate's derivative columns at the pressure
+        found."""
         if (v_cm3_per_mol is None) == (density_g_cm3 is None):
             raise TypeError("isochore takes exactly one of v_cm3_per_mol and density_g_cm3")
         q = density_g_cm3 if v_cm3_per_mol is None else v_cm3_per_mol
@@ -296,9 +320,11 @@ class Fluid:
         values[2].reshape(shape)[...] = xx
         status = np.empty(n, dtype=np.int8)
         quantity = np.ascontiguousarray(np.broadcast_to(qq, shape), dtype=np.float64).reshape(n)
-        d = self._fluid.isochore_into(values, status, quantity, v_cm3_per_mol is None, _count("threads", threads))
+        block = np.empty((len(DERIVATIVE_COLUMNS), n)) if derivatives else None
+        d = self._fluid.isochore_into(values, status, quantity, v_cm3_per_mol is None, _count("threads", threads),
+                                      block)
         _warn(d["warnings"], stacklevel=2)
-        frame = _frame(values, status, d["notices"])
+        frame = _frame(values, status, d["notices"], block)
         frame.attrs["shape"] = tuple(shape)
         if index is not None:
             frame.index = index
@@ -345,7 +371,7 @@ def _with_file_columns(frame, ln_fo2, x_o, ys, n):
     return frame
 
 
-def grid(code, p, t, x=None, *, jobs=None, **setup):
+def grid(code, p, t, x=None, *, jobs=None, derivatives=False, **setup):
     """fluidcalc's grid: pressures p = (min, max, step) in bar, temperatures
     t = (min, max, step) in K, temperature outer and pressure inner, each
     coordinate the previous one plus the step. The columns of evaluate and
@@ -353,7 +379,8 @@ def grid(code, p, t, x=None, *, jobs=None, **setup):
     columns, equal to the file's to every printed digit. The grid is in
     attrs["grid"]. jobs: worker threads (default: the cores this process may use).
     Bad axes, x outside 0 to 1 and jobs below 1 raise ValueError with the
-    command line's words; Ctrl-C stops the grid (KeyboardInterrupt)."""
+    command line's words; Ctrl-C stops the grid (KeyboardInterrupt).
+    derivatives=True adds the derivative columns of evaluate's."""
     code = _code(code)
     choices = _setup(setup)
     pmin, pmax, dp = _axis("p", "bar", p)
@@ -367,10 +394,10 @@ def grid(code, p, t, x=None, *, jobs=None, **setup):
             raise ValueError("EoS code %d takes %s: give x" % (code, info["composition"]))
         x = 1.0
     x = _number("x", "a number from 0 to 1, the code's composition variable", x)
-    d = _fs.grid(code, choices, pmin, pmax, dp, tmin, tmax, dt, x, jobs)
+    d = _fs.grid(code, choices, pmin, pmax, dp, tmin, tmax, dt, x, jobs, bool(derivatives))
     _warn(d["warnings"], stacklevel=2)
-    frame = _with_file_columns(_frame(d["values"], d["status"], d["notices"]), d["row_ln_fo2"], d["row_x_o"],
-                               d["row_y"], d["grid"]["n"])
+    frame = _with_file_columns(_frame(d["values"], d["status"], d["notices"], d.get("derivatives")),
+                               d["row_ln_fo2"], d["row_x_o"], d["row_y"], d["grid"]["n"])
     frame.attrs["grid"] = dict(d["grid"])
     frame.attrs["code"] = code
     return frame

@@ -79,6 +79,61 @@ def test_values_are_the_librarys_bit_for_bit(code, setup, x, fluidcalc, tmp_path
         assert ["".join(t.split()) for t in texts] == ["".join(t.split()) for t in g]
 
 
+@pytest.mark.parametrize("code,setup,x", CODES, ids=[str(c[0]) for c in CODES])
+def test_derivatives_are_the_librarys_bit_for_bit(code, setup, x, fluidcalc, tmp_path):
+    # fluidcalc --derivatives writes them in exact text too; asking changes no other column.
+    p, t = ("1000:6000:5000", "900:1100:200") if code in (4, 19, 20, 21) else ("500:20500:10000", "400:1300:450")
+    subprocess.run([fluidcalc, *flags(code, setup, x), "--p", p, "--t", t, "--format", "csv", "-o", "out.csv",
+                    "--jobs", "1", "--derivatives"], cwd=tmp_path, check=True, capture_output=True)
+    want = pd.read_csv(tmp_path / "out.csv", keep_default_na=False, na_values=["NaN"], float_precision="round_trip")
+    fluid = fluidsuite.Fluid(code, **setup)
+    got = quiet(fluid.evaluate, want["p_bar"].to_numpy(), want["t_kelvin"].to_numpy(), x, derivatives=True)
+    plain = quiet(fluidsuite.Fluid(code, **setup).evaluate, want["p_bar"].to_numpy(), want["t_kelvin"].to_numpy(), x)
+    assert list(got.columns) == list(want.columns)
+    assert list(got.columns) == list(fluidsuite.COLUMNS[:-1] + fluidsuite.DERIVATIVE_COLUMNS + ("notices",))
+    for column in fluidsuite.DERIVATIVE_COLUMNS:
+        assert same(got[column], want[column]), column
+    for column in fluidsuite.COLUMNS:
+        if column not in ("status", "notices"):
+            assert same(got[column], plain[column]), column
+    given = fluidsuite.models().loc[code, "derivatives"]
+    ok = got.status == "ok"
+    assert ok.any()
+    for name in ("z", "h_res_j_per_mol", "cp_res_j_per_mol_k"):
+        assert np.isfinite(got[name][ok]).all() == (name in given), name
+
+
+def test_derivatives_on_threads_and_in_a_grid():
+    p, t, x = random_points(20_000, 5)
+    for code, setup in ((6, {}), (8, {"buffer": 1, "offset": -2})):
+        one = quiet(fluidsuite.Fluid(code, **setup).evaluate, p, t, x, derivatives=True)
+        eight = quiet(fluidsuite.Fluid(code, **setup).evaluate, p, t, x, threads=8, derivatives=True)
+        assert_same_frames(one, eight)
+    g = quiet(fluidsuite.grid, 5, (1000, 9000, 2000), (700, 1300, 100), 0.3, jobs=4, derivatives=True)
+    e = quiet(fluidsuite.Fluid(5).evaluate, g.p_bar.to_numpy(), g.t_kelvin.to_numpy(), 0.3, derivatives=True)
+    for column in fluidsuite.DERIVATIVE_COLUMNS:
+        assert same(g[column], e[column]), column
+
+
+def test_derivatives_in_chunks_and_on_isochores():
+    p, t, x = random_points(3000, 9)
+    whole = quiet(fluidsuite.Fluid(1).evaluate, p, t, x, derivatives=True)
+    parts = pd.concat(quiet(lambda: list(fluidsuite.Fluid(1).evaluate_chunks(p, t, x, chunk=700, derivatives=True))))
+    assert_same_frames(whole, parts)
+    # An isochore's derivatives are evaluate's at the pressure found; none where none is found.
+    fluid = fluidsuite.Fluid(22)
+    iso = quiet(fluid.isochore, np.linspace(500, 1300, 40), 0.3, density_g_cm3=[[0.6], [1.1], [-1]], threads=3,
+                derivatives=True)
+    ok = iso.status == "ok"
+    assert ok.sum() >= 60 and (iso.status[~ok] != "ok").all()
+    at = quiet(fluidsuite.Fluid(22).evaluate, iso.p_bar[ok].to_numpy(), iso.t_kelvin[ok].to_numpy(), 0.3,
+               derivatives=True)
+    for column in fluidsuite.DERIVATIVE_COLUMNS:
+        assert same(iso[column][ok], at[column]), column
+        assert iso[column][~ok].isna().all(), column
+    assert list(iso.columns) == list(fluidsuite.COLUMNS[:-1] + fluidsuite.DERIVATIVE_COLUMNS + ("notices",))
+
+
 def test_frame_shape_broadcasting_and_warnings():
     cork = fluidsuite.Fluid(5)
     frame = cork.evaluate([[1000], [2000]], [800, 900, 1000], 0.3)
@@ -323,7 +378,8 @@ def random_points(n, seed):
 
 
 def assert_same_frames(a, b):
-    for column in fluidsuite.COLUMNS:
+    assert list(a.columns) == list(b.columns)
+    for column in a.columns:
         if column == "status":
             assert list(a[column]) == list(b[column])
         elif column == "notices":
