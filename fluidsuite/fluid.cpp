@@ -302,27 +302,32 @@ std::string lowt_water_notice() {
 
 constexpr Derivatives kNoDerivatives{kNaNs, kNaNs, kNaNs, kNaNs, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN};
 
-// The derivatives of an ok result r of the call `found` at (p, t, x).
+// The derivatives of an ok result r of the call `found` at (p, t, x); `ran`,
+// the Jets of that call for the codes that run on them.
 void derive(const fc::ModelSpec& m, double p, double t, double x, const fc::Eval& found,
-            const Result& r, Derivatives& d) {
+            const fc::EvalT<fc::Jet>* ran, const Result& r, Derivatives& d) {
   fc::FixedFluid<fc::Jet> f;
-  if (!fc::fixed_fluid(m, p, t, x, found, f)) return;
+  if (ran) {
+    fc::fixed_fluid_of(m, x, *ran, f);
+  } else if (!fc::fixed_fluid(m, p, t, x, found, f)) {
+    return;
+  }
   const double rt = kGasConstant * t;  // J/mol
   const bool fractions = m.kind != fc::Kind::MaxH2O;
   fc::Jet sum = 0;  // sum of y ln phi
   for (int i = 0; i < kSpeciesCount; ++i) {
     const int s = i + 1;  // the models' index
     if (!f.has[s]) continue;
-    fc::Jet lnf = f.lnf[s];
-    // The models' own values; the mixture of a speciation code at y has its own.
-    if (m.kind != fc::Kind::Speciation) lnf.v = r.ln_f[i];
+    const fc::Jet& lnf = f.lnf[s];
     d.dlnf_dp[i] = lnf.p;
     d.dlnf_dt[i] = lnf.t;
     d.vbar[i] = 10 * rt * lnf.p;  // 1 J = 10 cm3 bar
     if (!fractions) continue;
     const double y = r.y[i];
-    // ln phi = ln f - ln(y P), f on 1 bar.
-    const fc::Jet ln_phi(lnf.v - std::log(y * p), lnf.p - 1 / p, lnf.t, lnf.tt);
+    // ln phi = ln f - ln(y P), f on 1 bar: the Result's (Haar water's own ln f
+    // is on 1 atm); a speciation code's mixture at y has its own.
+    const double ln_f = m.kind == fc::Kind::Speciation ? lnf.v : r.ln_f[i];
+    const fc::Jet ln_phi(ln_f - std::log(y * p), lnf.p - 1 / p, lnf.t, lnf.tt);
     d.ln_phi[i] = ln_phi.v;
     sum = sum + y * ln_phi;
   }
@@ -346,7 +351,8 @@ struct Fluid::Impl {
         buf(buffer_settings(s.settings())),
         ranges(range_notices(spec->code)),
         in_every_range(common_range(ranges)),
-        e(report) {}
+        e(report),
+        je(report) {}
   Setup setup;
   const fc::ModelSpec* spec;
   fc::BufferSettings buf;
@@ -360,6 +366,9 @@ struct Fluid::Impl {
   // every value it reads, but for the fractions, which start at 0.
   fc::Report report;
   fc::Eval e;
+  // The same on Jets, for a call that asks for derivatives of a code that
+  // runs on them.
+  fc::EvalT<fc::Jet> je;
 };
 
 Fluid::Fluid(const Setup& setup) : impl_(std::make_unique<Impl>(setup)) {}
@@ -420,8 +429,13 @@ void Fluid::evaluate(double p_bar, double t_kelvin, double x, Result& r, Request
   e.outcome = fc::Outcome::Ok;
   e.rescued = false;
   e.derivable = true;
+  const bool on_jets = request.derivatives && fc::runs_on_jets(m);
   try {
-    fc::eval_node(m, fc::Conditions{p_bar, t_kelvin, x}, impl_->buf, impl_->mem, e);
+    if (on_jets) {
+      fc::eval_node_on_jets(m, fc::Conditions{p_bar, t_kelvin, x}, impl_->mem, e, impl_->je);
+    } else {
+      fc::eval_node(m, fc::Conditions{p_bar, t_kelvin, x}, impl_->buf, impl_->mem, e);
+    }
   } catch (const fc::ModelStop& stop) {
     clear_values(r);
     r.row.ln_fo2 = r.row.x_o = kNaN;
@@ -490,7 +504,7 @@ void Fluid::evaluate(double p_bar, double t_kelvin, double x, Result& r, Request
     std::string branch = water_branch_notice(m.code, p_bar, t_kelvin, r.v_cm3_per_mol);
     if (!branch.empty()) library_notice(r, std::move(branch));
   }
-  if (request.derivatives) derive(m, p_bar, t_kelvin, x, e, r, *r.derivatives);
+  if (request.derivatives) derive(m, p_bar, t_kelvin, x, e, on_jets ? &impl_->je : nullptr, r, *r.derivatives);
   if (!RangeNotice::outside_of(impl_->in_every_range, p_bar, t_kelvin)) return;
   for (const RangeNotice& n : impl_->ranges) {
     if (!(r.y[n.range.species] >= kRangeNoticeFraction) || !n.outside(p_bar, t_kelvin)) continue;

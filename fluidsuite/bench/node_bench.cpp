@@ -1,6 +1,7 @@
 // Cost of one grid node of every EoS code at a few representative conditions:
-// the model call alone, through the dispatcher (node/...), and the same node
-// through the library's Fluid::evaluate with its whole result (evaluate/...);
+// the model call alone, through the dispatcher (node/...), the same node
+// through the library's Fluid::evaluate with its whole result (evaluate/...)
+// and with its derivatives too (derivatives/...);
 // and the model calls of a whole grid, to set against the end-to-end time of
 // the same grid.
 #include <benchmark/benchmark.h>
@@ -72,6 +73,17 @@ void evaluate(benchmark::State& bs, Setting s, double p, double t) {
   }
 }
 
+// The same with the derivatives asked for (Request::derivatives): set
+// against evaluate/ of the same node, the cost of the derivatives.
+void derivatives(benchmark::State& bs, Setting s, double p, double t) {
+  fluidsuite::Fluid fluid(setup_of(s));
+  fluidsuite::Result r;
+  for (auto _ : bs) {
+    fluid.evaluate(p, t, s.xcomp, r, {.derivatives = true});
+    benchmark::DoNotOptimize(r);
+  }
+}
+
 // Codes 7 and 8 run at the maximum-H2O buffer (2), as the dialogue's default;
 // the sulphur-bearing codes at pyrite + pyrrhotite (1).
 const Setting kSettings[] = {
@@ -113,6 +125,7 @@ int register_all() {
       const std::string name = "code" + std::to_string(s.code) + "/" + pt.name;
       benchmark::RegisterBenchmark(("node/" + name).c_str(), node, s, pt.p, pt.t);
       benchmark::RegisterBenchmark(("evaluate/" + name).c_str(), evaluate, s, pt.p, pt.t);
+      benchmark::RegisterBenchmark(("derivatives/" + name).c_str(), derivatives, s, pt.p, pt.t);
     }
   }
   // The middle of bench/grid.sh's code-0 grid.

@@ -52,17 +52,21 @@ struct Jet {
   }
   friend constexpr Jet operator*(const Jet& a, double b) { return {a.v * b, a.p * b, a.t * b, a.tt * b}; }
   friend constexpr Jet operator*(double a, const Jet& b) { return {a * b.v, a * b.p, a * b.t, a * b.tt}; }
-  // From a = q b: q' = (a' - q b')/b, q'' = (a'' - 2 q' b' - q b'')/b.
+  // From a = q b: q' = (a' - q b')/b, q'' = (a'' - 2 q' b' - q b'')/b. The
+  // value is the quotient itself; the derivatives take the reciprocal once.
   friend constexpr Jet operator/(const Jet& a, const Jet& b) {
-    const double q = a.v / b.v;
-    const double qt = (a.t - q * b.t) / b.v;
-    return {q, (a.p - q * b.p) / b.v, qt, (a.tt - 2 * (qt * b.t) - q * b.tt) / b.v};
+    const double q = a.v / b.v, inv = 1 / b.v;
+    const double qt = (a.t - q * b.t) * inv;
+    return {q, (a.p - q * b.p) * inv, qt, (a.tt - 2 * (qt * b.t) - q * b.tt) * inv};
   }
-  friend constexpr Jet operator/(const Jet& a, double b) { return {a.v / b, a.p / b, a.t / b, a.tt / b}; }
+  friend constexpr Jet operator/(const Jet& a, double b) {
+    const double inv = 1 / b;
+    return {a.v / b, a.p * inv, a.t * inv, a.tt * inv};
+  }
   friend constexpr Jet operator/(double a, const Jet& b) {
-    const double q = a / b.v;
-    const double qt = -q * b.t / b.v;
-    return {q, -q * b.p / b.v, qt, (-2 * (qt * b.t) - q * b.tt) / b.v};
+    const double q = a / b.v, inv = 1 / b.v;
+    const double qt = -q * b.t * inv;
+    return {q, -q * b.p * inv, qt, (-2 * (qt * b.t) - q * b.tt) * inv};
   }
 
   friend constexpr bool operator<(const Jet& a, const Jet& b) { return a.v < b.v; }
@@ -89,14 +93,20 @@ inline Jet exp(const Jet& a) {
   const double e = std::exp(a.v);
   return chain(a, e, e, e);
 }
-inline Jet log(const Jet& a) { return chain(a, std::log(a.v), 1 / a.v, -1 / (a.v * a.v)); }
+inline Jet log(const Jet& a) {
+  const double inv = 1 / a.v;
+  return chain(a, std::log(a.v), inv, -inv * inv);
+}
+// (sqrt x)' = h = 1/(2 sqrt x), (sqrt x)'' = -2 h^3.
 inline Jet sqrt(const Jet& a) {
-  const double s = std::sqrt(a.v);
-  return chain(a, s, 0.5 / s, -0.25 / (s * a.v));
+  const double s = std::sqrt(a.v), h = 0.5 / s;
+  return chain(a, s, h, -2 * (h * h * h));
 }
 inline Jet pow(const Jet& a, double c) {
   const double f = std::pow(a.v, c);
-  return chain(a, f, c * std::pow(a.v, c - 1), c * (c - 1) * std::pow(a.v, c - 2));
+  if (a.v == 0) return chain(a, f, c * std::pow(a.v, c - 1), c * (c - 1) * std::pow(a.v, c - 2));
+  const double inv = 1 / a.v, f1 = c * f * inv;
+  return chain(a, f, f1, (c - 1) * f1 * inv);
 }
 inline Jet fabs(const Jet& a) { return a.v < 0 ? -a : a; }
 

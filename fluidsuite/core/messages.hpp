@@ -32,27 +32,23 @@ void notice(Report& r, std::string_view routine, std::initializer_list<common::V
 [[noreturn]] void stop_with(Report& r, int code, std::string_view routine,
                             std::initializer_list<common::Value> items);
 
-// The same into the report of a call. A derivative evaluation (on Jets)
-// repeats a call whose notices are already recorded: it says nothing, and a
-// stop only ends it.
+// The same into the report of a call, on either number type.
 template <class N>
 [[noreturn]] void error(EvalT<N>& e, int code, double real_value, int int_value, std::string_view text) {
-  if constexpr (kIsJet<N>) throw ModelStop{code};
-  else error(*e.report, code, real_value, int_value, text);
+  error(*e.report, code, real_value, int_value, text);
 }
 template <class N>
 void warn(EvalT<N>& e, int code, double real_value, int int_value, std::string_view text) {
-  if constexpr (!kIsJet<N>) warn(*e.report, code, real_value, int_value, text);
+  warn(*e.report, code, real_value, int_value, text);
 }
 template <class N>
 void notice(EvalT<N>& e, std::string_view routine, std::initializer_list<common::Value> items) {
-  if constexpr (!kIsJet<N>) notice(*e.report, routine, items);
+  notice(*e.report, routine, items);
 }
 template <class N>
 [[noreturn]] void stop_with(EvalT<N>& e, int code, std::string_view routine,
                             std::initializer_list<common::Value> items) {
-  if constexpr (kIsJet<N>) throw ModelStop{code};
-  else stop_with(*e.report, code, routine, items);
+  stop_with(*e.report, code, routine, items);
 }
 
 }  // namespace fluidsuite::detail

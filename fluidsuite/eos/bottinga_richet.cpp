@@ -228,17 +228,18 @@ Terms terms(double v, double c0, double c1) {
   t.b = (std::log(v / kV0) + c0) / c1;
   const double q = kV0 / v;
   t.a = 72760000 + 65660000 * (q * q * q - q * q * q * q * q * q);
-  const double q3 = q * q * q, q6 = q3 * q3;
-  const double a_v = 65660000 * (6 * q6 - 3 * q3) / v, a_vv = 65660000 * (12 * q3 - 42 * q6) / (v * v);
-  const double b_v = 1 / (c1 * v), b_vv = -1 / (c1 * v * v);
-  const double d = v - t.b, d_v = 1 - b_v, d_vv = -b_vv;
-  t.aa = 1 / d;
-  t.aa_v = -d_v / (d * d);
-  t.aa_vv = (2 * d_v * d_v - d * d_vv) / (d * d * d);
-  const double e = (v + t.b) * v, e_v = 2 * v + t.b + b_v * v, e_vv = 2 + 2 * b_v + b_vv * v;
-  t.bb = t.a / e;
-  t.bb_v = (a_v * e - t.a * e_v) / (e * e);
-  t.bb_vv = a_vv / e - (2 * a_v * e_v + t.a * e_vv) / (e * e) + 2 * t.a * e_v * e_v / (e * e * e);
+  // The derivatives by way of three reciprocals.
+  const double iv = 1 / v, q3 = q * q * q, q6 = q3 * q3;
+  const double a_v = 65660000 * (6 * q6 - 3 * q3) * iv, a_vv = 65660000 * (12 * q3 - 42 * q6) * (iv * iv);
+  const double b_v = iv / c1, b_vv = -b_v * iv;
+  const double d = v - t.b, d_v = 1 - b_v, d_vv = -b_vv, id = 1 / d;
+  t.aa = id;
+  t.aa_v = -d_v * (id * id);
+  t.aa_vv = (2 * d_v * d_v - d * d_vv) * (id * id * id);
+  const double e = (v + t.b) * v, e_v = 2 * v + t.b + b_v * v, e_vv = 2 + 2 * b_v + b_vv * v, ie = 1 / e;
+  t.bb = t.a * ie;
+  t.bb_v = (a_v * e - t.a * e_v) * (ie * ie);
+  t.bb_vv = a_vv * ie - (2 * a_v * e_v + t.a * e_vv) * (ie * ie) + 2 * t.a * e_v * e_v * (ie * ie * ie);
   return t;
 }
 
@@ -328,7 +329,8 @@ Sums extrapolate(const double* xa, const Sums* ya, int n) {
 
 // The model's Romberg integral from a to b with its derivatives, a and b
 // Jets: the integral as romberg computes it (the same stages, the same
-// extrapolation, the same end), differentiated by its limits and by T.
+// extrapolation, the same end, its value), differentiated by its limits and
+// by T.
 Jet romberg_jet(Eval& e, const VdPdV& f, const Jet& a, const Jet& b, const Jet& jt) {
   std::array<double, kMaxStages + 2> s, h;
   std::array<Sums, kMaxStages + 2> m;  // the stages' mean derivative sums
@@ -372,7 +374,9 @@ Jet romberg_jet(Eval& e, const VdPdV& f, const Jet& a, const Jet& b, const Jet& 
                  0.5 * (q[3] * (da * da) + 2 * q[4] * (da * dl) + q[5] * (dl * dl));
         };
         const Jet g1 = expand(g.s.data()), g2 = expand(g.s.data() + 6);
-        return (b - a) * (sp(83.143f) * jt * g1 - g2 / sqrt(jt));
+        Jet integral = (b - a) * (sp(83.143f) * jt * g1 - g2 / sqrt(jt));
+        integral.v = ss;
+        return integral;
       }
     }
     s[j + 1] = s[j];
@@ -401,7 +405,11 @@ Jet br_root(double v0, double t, bool varies_with_p) {
 
 }  // namespace
 
-void brmrk_derivatives(const Conditions& c, Eval& e, Jet& lnf, Jet& v) {
+void brmrk_jets(const Conditions& c, Eval& e, BrmrkMemory& mem, Jet& lnf, Jet& v) {
+  if (c.xcomp != 1 && !mem.composition_reset) {
+    mem.composition_reset = true;
+    warn(e, 35, 1, 0, "BRMRK ");
+  }
   const double t = c.temp;
   double v_ref = 0, v_p = 0;
   brvol(c, e, 1, t, v_ref);
@@ -409,17 +417,22 @@ void brmrk_derivatives(const Conditions& c, Eval& e, Jet& lnf, Jet& v) {
   v = br_root(v_p, t, true);
   const Jet ref = br_root(v_ref, t, false), jt = Jet::temperature(t);
   const VdPdV f(t);
-  // The pieces of brmrk.
+  // The pieces of brmrk, summed as it sums them.
   Jet integral;
   if (v_p >= kVHigh) {
     integral = romberg_jet(e, f, ref, v, jt);
   } else if (v_p > kVLow) {
-    integral = romberg_jet(e, f, ref, 180, jt) + romberg_jet(e, f, 180, v, jt);
+    const Jet i1 = romberg_jet(e, f, ref, 180, jt), i2 = romberg_jet(e, f, 180, v, jt);
+    integral = i1 + i2;
   } else {
-    integral = romberg_jet(e, f, ref, 180, jt) + romberg_jet(e, f, 180, 47.22, jt) +
-               romberg_jet(e, f, 47.22, v, jt);
+    const Jet i1 = romberg_jet(e, f, ref, 180, jt), i2 = romberg_jet(e, f, 180, 47.22, jt),
+              i3 = romberg_jet(e, f, 47.22, v, jt);
+    integral = i1 + i2 + i3;
   }
   lnf = integral / (10 * Conditions::r_joule * jt);
+  e.res.vmol = v_p;
+  e.res.lnf[2] = lnf.v;
+  e.volume = v_p;
 }
 
 }  // namespace fluidsuite::detail

@@ -25,14 +25,14 @@ struct BrmrkMemory {
 // EoS code 4: lnf[2] and vmol. Sets volume.
 void brmrk(const Conditions& c, Eval& e, BrmrkMemory& mem);
 
-// ln f(CO2) and V of code 4 with their derivatives by P and T (brmrk leaves
-// the values): the two volumes by the implicit function at the roots brvol
-// found, the integral as brmrk's Romberg computes it (the same stages and
-// extrapolation) differentiated by its limits and by T. The Romberg estimate
-// stops at |correction| < 1e-8 |value| but is off the integral by up to
-// 1e-4 where the integrand falls over four decades of V: the derivatives
-// are those of the estimate, which the model's ln f is.
-void brmrk_derivatives(const Conditions& c, Eval& e, Jet& lnf, Jet& v);
+// brmrk, and ln f(CO2) and V with their derivatives by P and T: the two
+// volumes by the implicit function at the roots brvol found, the integral as
+// brmrk's Romberg computes it (the same stages and extrapolation, the same
+// values) differentiated by its limits and by T. The Romberg estimate stops
+// at |correction| < 1e-8 |value| but is off the integral by up to 1e-4 where
+// the integrand falls over four decades of V: the derivatives are those of
+// the estimate, which the model's ln f is.
+void brmrk_jets(const Conditions& c, Eval& e, BrmrkMemory& mem, Jet& lnf, Jet& v);
 
 // Volume of CO2 at (p, t) by Newton iteration from the MRK volume at the
 // conditions `c` of the call (whatever p is); also left in vmol.

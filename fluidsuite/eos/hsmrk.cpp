@@ -152,13 +152,11 @@ void hsmrk_h2o_co2(const ConditionsT<N>& c, EvalT<N>& e) {
   const N cc = h2o.c * co2.c, dd = h2o.d * co2.d, ee = h2o.e * co2.e;
   N c12 = 0, d12 = 0, e12 = 0;
   if (cc < 0 || dd < 0 || ee < 0) {
-    if constexpr (!kIsJet<N>) {
-      static const common::Layout kKol678(
-          R"((" **warning kol678** p,t (", G9.3, 1X, G9.3, ") conditions are out of range for HSMRK", /, " your results may be incorrect."))");
-      std::string text;
-      kKol678.write(text, {hs.p, hs.t});
-      e.report->note(678, "HSMRK", std::move(text));
-    }
+    static const common::Layout kKol678(
+        R"((" **warning kol678** p,t (", G9.3, 1X, G9.3, ") conditions are out of range for HSMRK", /, " your results may be incorrect."))");
+    std::string text;
+    kKol678.write(text, {value(hs.p), value(hs.t)});
+    e.report->note(678, "HSMRK", std::move(text));
   } else {
     c12 = sqrt(cc);
     d12 = sqrt(dd);

@@ -220,18 +220,16 @@ void cubic_roots(const Jet& a2, const Jet& a1, const Jet& a0, CubicResultT<Jet>&
   d.xmin = r.xmin.v;
   d.xmax = r.xmax.v;
   cubic_roots(a2.v, a1.v, a0.v, d);
-  // Two Newton steps on the cubic of Jet coefficients from the root found:
-  // the first gives the first derivatives, the second the second; the value
-  // stays the root found.
-  const auto root = [&](double x0) {
-    Jet x = x0;
-    for (int k = 0; k < 2; ++k) {
-      const Jet f = ((x + a2) * x + a1) * x + a0;
-      const Jet df = (3 * x + 2 * a2) * x + a1;
-      x = x - f / df;
-      x.v = x0;
-    }
-    return x;
+  // The implicit function at the root x found of F = x^3 + a2 x^2 + a1 x + a0:
+  // x' = -F'/F_x for each of P and T with F' the coefficients' derivatives
+  // at fixed x, x'' = -(F'' + 2 F_xT x' + F_xx x'^2)/F_x in T.
+  const auto root = [&](double x) {
+    const double x2 = x * x;
+    const double f_x = (3 * x + 2 * a2.v) * x + a1.v, f_xx = 6 * x + 2 * a2.v;
+    const double f_p = a2.p * x2 + a1.p * x + a0.p, f_t = a2.t * x2 + a1.t * x + a0.t;
+    const double f_tt = a2.tt * x2 + a1.tt * x + a0.tt, f_xt = 2 * a2.t * x + a1.t;
+    const double inv = 1 / f_x, x_t = -f_t * inv;
+    return Jet(x, -f_p * inv, x_t, -(f_tt + 2 * f_xt * x_t + f_xx * (x_t * x_t)) * inv);
   };
   r.nroot = d.nroot;
   for (int k = 1; k <= d.nroot; ++k) r.root[k] = root(d.root[k]);

@@ -10,6 +10,7 @@
 #include "fluidsuite/eos/saxena_fei.hpp"
 #include "fluidsuite/speciation/graphite_buffered.hpp"
 #include "fluidsuite/speciation/xo_coh.hpp"
+#include "fluidsuite/table/dispatch.hpp"
 
 namespace fluidsuite::detail {
 
@@ -115,52 +116,137 @@ void mixture(int code, const ConditionsT<N>& c, const SpeciesArray& y, EvalT<N>&
 
 }  // namespace
 
+bool runs_on_jets(const ModelSpec& m) {
+  return m.kind == Kind::Binary || m.kind == Kind::H2H2O || m.kind == Kind::PureCO2 ||
+         m.kind == Kind::MaxH2O;
+}
+
+void eval_node_on_jets(const ModelSpec& m, const Conditions& c, ModelMemory& mem, Eval& e,
+                       EvalT<Jet>& je) {
+  // The dispatcher's clamp, and the fluid's start as Fluid::evaluate sets it.
+  const double x = c.xcomp > 1 ? 1 : c.xcomp < 0 ? 0 : c.xcomp;
+  je.report = e.report;
+  je.outcome = e.outcome;
+  je.derivable = e.derivable;
+  if (m.kind == Kind::PureCO2) {
+    // Code 4 on doubles with its derivatives alongside: its values are brmrk's.
+    brmrk_jets({c.pres, c.temp, x}, e, mem.brmrk, je.res.lnf[2], je.volume);
+    je.res.vmol = je.volume;
+    return;
+  }
+  for (Jet& y : je.sp.y_sp) y = 0;
+  je.lnfo2 = e.lnfo2;
+  je.lnfs2 = e.lnfs2;
+  je.volume = e.volume;
+  const ConditionsT<Jet> cj{Jet::pressure(c.pres), Jet::temperature(c.temp), x};
+  if (m.kind == Kind::MaxH2O) {
+    maxh2o(cj, je);
+  } else {
+    molecular<Jet>(m.code)(cj, je);
+  }
+  // On the values: what eos_dispatch and eval_node leave.
+  e.outcome = je.outcome;
+  e.res.vmol = je.res.vmol.v;
+  for (int k = 1; k <= 2; ++k) e.res.lnf[k] = je.res.lnf[k].v;
+  for (int s = 0; s <= 10; ++s) {
+    e.sp.y_sp[s] = je.sp.y_sp[s].v;
+    e.sp.phi_sp[s] = je.sp.phi_sp[s].v;
+    e.sp.v_sp[s] = je.sp.v_sp[s].v;
+  }
+  for (int k = 0; k <= 3; ++k) {
+    e.hyb.phi_mrk_pure[k] = je.hyb.phi_mrk_pure[k].v;
+    e.hyb.dv_hs_mrk[k] = je.hyb.dv_hs_mrk[k].v;
+  }
+  e.lnfo2 = je.lnfo2.v;
+  e.lnfs2 = je.lnfs2.v;
+  e.volume = je.volume.v;
+  if (m.binary) {
+    if (!(1 - x > 1e-38)) e.res.lnf[1] = -9.9e9;
+    if (!(x > 1e-38)) e.res.lnf[2] = -9.9e9;
+  }
+  clear_pure_co2(m, e.sp.y_sp);
+}
+
+void fixed_fluid_of(const ModelSpec& m, double x, const EvalT<Jet>& je, FixedFluid<Jet>& out) {
+  x = x > 1 ? 1 : x < 0 ? 0 : x;
+  out.has = {};
+  out.has_volume = true;
+  switch (m.kind) {
+    case Kind::Binary:
+      // The dispatcher's rule: an end member of fraction 1e-38 or less is absent.
+      out.has[H2O] = 1 - x > 1e-38;
+      out.has[CO2] = x > 1e-38;
+      out.lnf[H2O] = je.res.lnf[1];
+      out.lnf[CO2] = je.res.lnf[2];
+      out.volume = je.volume;
+      break;
+    case Kind::H2H2O:
+      out.has[H2O] = out.has[H2] = true;
+      out.lnf[H2O] = je.res.lnf[1];
+      out.lnf[H2] = je.res.lnf[2];
+      out.volume = je.res.vmol;
+      break;
+    case Kind::MaxH2O:  // fits of ln f: no volume
+      out.has[H2O] = out.has[CO2] = true;
+      out.lnf[H2O] = je.res.lnf[1];
+      out.lnf[CO2] = je.res.lnf[2];
+      out.has_volume = false;
+      break;
+    default:  // code 4
+      out.has[CO2] = true;
+      out.lnf[CO2] = je.res.lnf[2];
+      out.volume = je.volume;
+      break;
+  }
+}
+
 template <class N>
 bool fixed_fluid(const ModelSpec& m, double p, double t, double x, const Eval& found,
                  FixedFluid<N>& out) {
-  out = {};
+  out.has = {};
+  out.has_volume = false;
   x = x > 1 ? 1 : x < 0 ? 0 : x;
   const ConditionsT<N> c = at<N>(p, t, x);
-  Report silent;
+  Report silent;  // the call `found` said what there is to say
   EvalT<N> e(silent);
   try {
     switch (m.kind) {
       case Kind::Binary:
-        molecular<N>(m.code)(c, e);
-        // The dispatcher's rule: an end member of fraction 1e-38 or less is absent.
-        out.has[H2O] = 1 - x > 1e-38;
-        out.has[CO2] = x > 1e-38;
-        out.lnf[H2O] = e.res.lnf[1];
-        out.lnf[CO2] = e.res.lnf[2];
-        out.volume = e.volume;
-        out.has_volume = true;
-        return true;
       case Kind::H2H2O:
-        molecular<N>(m.code)(c, e);
-        out.has[H2O] = out.has[H2] = true;
-        out.lnf[H2O] = e.res.lnf[1];
-        out.lnf[H2] = e.res.lnf[2];
-        out.volume = e.res.vmol;
-        out.has_volume = true;
-        return true;
       case Kind::PureCO2:
-        if constexpr (kIsJet<N>) {
-          Eval scratch(silent);
-          brmrk_derivatives({p, t, 1}, scratch, out.lnf[CO2], out.volume);
-        } else {
-          BrmrkMemory said{true};
-          brmrk({p, t, 1}, e, said);
-          out.lnf[CO2] = e.res.lnf[2];
-          out.volume = e.volume;
-        }
-        out.has[CO2] = true;
-        out.has_volume = true;
-        return true;
       case Kind::MaxH2O:
-        maxh2o(c, e);
-        out.has[H2O] = out.has[CO2] = true;
-        out.lnf[H2O] = e.res.lnf[1];
-        out.lnf[CO2] = e.res.lnf[2];
+        if constexpr (kIsJet<N>) {
+          Eval values(silent);
+          ModelMemory mem;
+          mem.brmrk.composition_reset = true;
+          eval_node_on_jets(m, {p, t, x}, mem, values, e);
+          fixed_fluid_of(m, x, e, out);
+        } else {
+          if (m.kind == Kind::MaxH2O) {
+            maxh2o(c, e);
+            out.has[H2O] = out.has[CO2] = true;
+            out.lnf[H2O] = e.res.lnf[1];
+            out.lnf[CO2] = e.res.lnf[2];
+            return true;
+          }
+          if (m.kind == Kind::PureCO2) {
+            BrmrkMemory said{true};
+            brmrk({p, t, 1}, e, said);
+            out.has[CO2] = true;
+            out.lnf[CO2] = e.res.lnf[2];
+            out.volume = e.volume;
+            out.has_volume = true;
+            return true;
+          }
+          molecular<N>(m.code)(c, e);
+          const bool binary = m.kind == Kind::Binary;
+          out.has[H2O] = binary ? 1 - x > 1e-38 : true;
+          out.has[binary ? CO2 : H2] = binary ? x > 1e-38 : true;
+          out.lnf[H2O] = e.res.lnf[1];
+          out.lnf[binary ? CO2 : H2] = e.res.lnf[2];
+          out.volume = binary ? e.volume : e.res.vmol;
+          out.has_volume = true;
+        }
         return true;
       case Kind::Speciation:
         if (!found.derivable) return false;

@@ -36,6 +36,18 @@ template <class N>
 bool fixed_fluid(const ModelSpec& m, double p, double t, double x, const Eval& found,
                  FixedFluid<N>& out);
 
+// The codes whose model runs on Jets in place of doubles when derivatives
+// are asked for: the molecular codes, code 4 and code 9. The kernels compute on the
+// values what they compute on doubles, so the values are the same, bit for
+// bit (a test holds them to it).
+bool runs_on_jets(const ModelSpec& m);
+// One grid node of such a code as eval_node makes it, the model on Jets: its
+// notices into e's report, its values into e, its Jets into je.
+void eval_node_on_jets(const ModelSpec& m, const Conditions& c, ModelMemory& mem, Eval& e,
+                       EvalT<Jet>& je);
+// The fluid of that node from its Jets.
+void fixed_fluid_of(const ModelSpec& m, double x, const EvalT<Jet>& je, FixedFluid<Jet>& out);
+
 // The model function of a molecular code (Kind Binary or H2H2O).
 template <class N>
 void molecular_model(int code, const ConditionsT<N>& c, EvalT<N>& e);

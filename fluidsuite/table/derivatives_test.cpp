@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <fstream>
 #include <functional>
 #include <limits>
@@ -260,7 +262,9 @@ TEST(Derivatives, DeparturesAreOneFunction) {
 }
 
 // Gibbs-Duhem, sum y d ln phi/dx = 0 at fixed P and T, for the codes of two
-// components, with d/dx exact (the composition variable on a Jet). Two
+// components, with d/dx exact (the composition variable on a Jet), relative
+// to the two terms y d ln f/dx that cancel (each near 1: the cubic roots'
+// rounding leaves a few 1e-10 of them near X = 0 or 1). Two
 // models break it by what their solves do: HSMRK's mixture volume stops
 // 0.01 cm3/mol short of the root, and the Haar water of code 6 starts its
 // density search from the MRK volume of the mixture, so its ln f depends on
@@ -284,8 +288,10 @@ TEST(Derivatives, GibbsDuhem) {
       // d/dx in the P slot: pressure and temperature held.
       const fc::ConditionsT<fc::Jet> cond{p, t, fc::Jet(x, 1, 0, 0)};
       fc::molecular_model(pin.code, cond, e);
-      // ln phi_i = ln f_i - ln(y_i P): the ideal terms cancel in the sum.
-      const double gd = (1 - x) * e.res.lnf[1].p + x * e.res.lnf[2].p;
+      // ln phi_i = ln f_i - ln(y_i P): the ideal terms cancel in the sum,
+      // and what is left is set against the terms that cancel (at least 1).
+      const double a1 = (1 - x) * e.res.lnf[1].p, a2 = x * e.res.lnf[2].p;
+      const double gd = (a1 + a2) / (std::fabs(a1) + std::fabs(a2));
       ASSERT_TRUE(std::isfinite(gd)) << "code " << pin.code << " at " << p << " " << t << " " << x;
       worst = std::max(worst, std::fabs(gd));
       ++n;
@@ -370,6 +376,50 @@ TEST(Derivatives, HaarWaterEnthalpyAgainstIapws95) {
   }
   EXPECT_GE(n, 100);
   EXPECT_LE(worst, 300);
+}
+
+// Asking for derivatives changes nothing else: the codes that then run on
+// Jets give the values, statuses and notices of the model on doubles, bit
+// for bit, through a sequence of calls with warnings, a composition reset, a
+// stop and conditions outside the models among them.
+TEST(Derivatives, AskingChangesNoOtherValue) {
+  const Point extra[] = {{800, 500, 0.5},   {3000, 1000, 0.3}, {2000, 300, 1},   {58.88749408017715, 300, 0.0},
+                         {1000, 1300, 0.2}, {264, 673.15, 0},  {30000, 700, 0.7}, {-5, 800, 0.3}};
+  std::map<int, int> warned, stopped;  // by code, the models' own notices and stops compared
+  for (const Case& c : cases()) {
+    if (!fc::runs_on_jets(fc::model_spec(c.code))) continue;
+    Fluid plain{fluidsuite::Setup(c.code, c.choices)}, asked{fluidsuite::Setup(c.code, c.choices)};
+    std::vector<Point> pts = points_of(c);
+    pts.insert(pts.end(), std::begin(extra), std::end(extra));
+    Result a;
+    for (const Point& pt : pts) {
+      const Result r = plain.evaluate(pt.p, pt.t, pt.x);
+      asked.evaluate(pt.p, pt.t, pt.x, a, {.derivatives = true});
+      const std::string at = at_text(c.code, pt);
+      ASSERT_EQ(a.status, r.status) << at;
+      EXPECT_EQ(a.message_code, r.message_code) << at;
+      EXPECT_EQ(std::memcmp(&a.y, &r.y, sizeof r.y), 0) << at;
+      EXPECT_EQ(std::memcmp(&a.ln_f, &r.ln_f, sizeof r.ln_f), 0) << at;
+      EXPECT_EQ(std::memcmp(&a.phi, &r.phi, sizeof r.phi), 0) << at;
+      EXPECT_EQ(std::memcmp(&a.row, &r.row, sizeof r.row), 0) << at;
+      const double av[] = {a.v_cm3_per_mol, a.ln_fo2, a.ln_fs2, a.x_o}, rv[] = {r.v_cm3_per_mol, r.ln_fo2, r.ln_fs2, r.x_o};
+      EXPECT_EQ(std::memcmp(av, rv, sizeof av), 0) << at;
+      ASSERT_EQ(a.notices.size(), r.notices.size()) << at;
+      stopped[c.code] += r.status == Status::stopped;
+      for (std::size_t k = 0; k < r.notices.size(); ++k) {
+        warned[c.code] += r.notices[k].console;
+        EXPECT_EQ(a.notices[k].code, r.notices[k].code) << at;
+        EXPECT_EQ(a.notices[k].routine, r.notices[k].routine) << at;
+        EXPECT_EQ(a.notices[k].text, r.notices[k].text) << at;
+        EXPECT_EQ(a.notices[k].console, r.notices[k].console) << at;
+      }
+    }
+  }
+  // kol678 of HSMRK, Saxena & Fei below 5 kbar, code 4's reset (kol035) and its stop.
+  EXPECT_GT(warned[1], 0);
+  EXPECT_GT(warned[3], 0);
+  EXPECT_GT(warned[4], 0);
+  EXPECT_GT(stopped[4], 0);
 }
 
 // The Jets' values are the model's values, operation for operation: the
