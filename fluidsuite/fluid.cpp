@@ -305,7 +305,7 @@ constexpr Derivatives kNoDerivatives{kNaNs, kNaNs, kNaNs, kNaNs, kNaN, kNaN, kNa
 // The derivatives of an ok result r of the call `found` at (p, t, x); `ran`,
 // the Jets of that call for the codes that run on them.
 void derive(const fc::ModelSpec& m, double p, double t, double x, const fc::Eval& found,
-            const fc::EvalT<fc::Jet>* ran, const Result& r, Derivatives& d) {
+            const fc::JetEval* ran, const Result& r, Derivatives& d) {
   fc::FixedFluid<fc::Jet> f;
   if (ran) {
     fc::fixed_fluid_of(m, x, *ran, f);
@@ -368,7 +368,7 @@ struct Fluid::Impl {
   fc::Eval e;
   // The same on Jets, for a call that asks for derivatives of a code that
   // runs on them.
-  fc::EvalT<fc::Jet> je;
+  fc::JetEval je;
 };
 
 Fluid::Fluid(const Setup& setup) : impl_(std::make_unique<Impl>(setup)) {}

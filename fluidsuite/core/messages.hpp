@@ -33,20 +33,20 @@ void notice(Report& r, std::string_view routine, std::initializer_list<common::V
                             std::initializer_list<common::Value> items);
 
 // The same into the report of a call, on either number type.
-template <class N>
-[[noreturn]] void error(EvalT<N>& e, int code, double real_value, int int_value, std::string_view text) {
+template <class N, class X>
+[[noreturn]] void error(EvalT<N, X>& e, int code, double real_value, int int_value, std::string_view text) {
   error(*e.report, code, real_value, int_value, text);
 }
-template <class N>
-void warn(EvalT<N>& e, int code, double real_value, int int_value, std::string_view text) {
+template <class N, class X>
+void warn(EvalT<N, X>& e, int code, double real_value, int int_value, std::string_view text) {
   warn(*e.report, code, real_value, int_value, text);
 }
-template <class N>
-void notice(EvalT<N>& e, std::string_view routine, std::initializer_list<common::Value> items) {
+template <class N, class X>
+void notice(EvalT<N, X>& e, std::string_view routine, std::initializer_list<common::Value> items) {
   notice(*e.report, routine, items);
 }
-template <class N>
-[[noreturn]] void stop_with(EvalT<N>& e, int code, std::string_view routine,
+template <class N, class X>
+[[noreturn]] void stop_with(EvalT<N, X>& e, int code, std::string_view routine,
                             std::initializer_list<common::Value> items) {
   stop_with(*e.report, code, routine, items);
 }

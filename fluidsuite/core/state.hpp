@@ -27,7 +27,9 @@ template <class N>
 using SpeciesArrayT = std::array<N, 11>;
 
 // The records below are templates on the number type of the kernels (see
-// jet.hpp): double for the models' values, Jet for their derivatives.
+// jet.hpp), N, and that of the composition, X: double for the models' values;
+// N Jet and X double for their derivatives by P and T at fixed composition;
+// both Jet for derivatives by the composition variable.
 
 // Real roots of a cubic; see cubic_roots.
 template <class N>
@@ -40,11 +42,11 @@ using CubicResult = CubicResultT<double>;
 
 // The point of a call: pressure, temperature and the composition variable of
 // the model (X(CO2), X(O) or X(H2), clamped to 0..1 before the call).
-template <class N>
+template <class N, class X = N>
 struct ConditionsT {
   N pres = 0;   // bar
   N temp = 0;   // K
-  N xcomp = 0;
+  X xcomp = 0;
   static constexpr double r_joule = 8.3144126;  // J/(mol K)
 };
 using Conditions = ConditionsT<double>;
@@ -58,9 +60,9 @@ struct EosResultT {
 };
 using EosResult = EosResultT<double>;
 
-template <class N>
+template <class N, class X = N>
 struct SpeciesStateT {
-  SpeciesArrayT<N> y_sp{};     // mole fractions
+  SpeciesArrayT<X> y_sp{};     // mole fractions
   SpeciesArrayT<N> phi_sp{};   // fugacity coefficients
   SpeciesArrayT<N> v_sp{};     // pure-species molar volumes, cm3/mol
 };
@@ -89,13 +91,13 @@ using HybridWork = HybridWorkT<double>;
 enum class Outcome { Ok, NotConverged, NoComposition, PureCO2Assumed };
 
 // What one model call leaves, and the scratch its kernels share within the call.
-template <class N>
+template <class N, class X = N>
 struct EvalT {
   explicit EvalT(Report& r) : report(&r) {}
 
   Outcome outcome = Outcome::Ok;
   EosResultT<N> res;
-  SpeciesStateT<N> sp;
+  SpeciesStateT<N, X> sp;
   HybridWorkT<N> hyb;
   N lnfo2 = 0;  // ln f(O2), for the models that compute it
   N lnfs2 = 0;  // 1/2 ln f(S2), for the sulphur-bearing models

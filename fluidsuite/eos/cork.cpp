@@ -38,8 +38,8 @@ int first_positive(const CubicResultT<N>& r) {
 
 }  // namespace
 
-template <class N>
-void crkco2(EvalT<N>& e, const N& p, const N& t, N& lnf_out, N& v_out) {
+template <class N, class X>
+void crkco2(EvalT<N, X>& e, const N& p, const N& t, N& lnf_out, N& v_out) {
   const N pk = p / 1000;
   const N rt = 0.008314 * t;
   const N sqrt_t = sqrt(t);
@@ -135,9 +135,9 @@ void crkh2o(const N& p, const N& t, N& v_out, N& lnf_out) {
   lnf_out = log(p) + g;
 }
 
-template <class N>
-void cork_h2o_co2(const ConditionsT<N>& c, EvalT<N>& e) {
-  const N x = c.xcomp;
+template <class N, class X>
+void cork_h2o_co2(const ConditionsT<N, X>& c, EvalT<N, X>& e) {
+  const X x = c.xcomp;
   N v_h2o = 0, v_co2 = 0;  // kJ/kbar
   if (x == 1) {
     crkco2(e, c.pres, c.temp, e.res.lnf[2], v_co2);
@@ -159,7 +159,7 @@ void cork_h2o_co2(const ConditionsT<N>& c, EvalT<N>& e) {
   const N pk025 = pow(pk, 0.25);
   const N w1 = (sp(13.2f) - sp(0.29f) * sqrt_t) * pk025;  // CO2-H2O
   const N w2 = (7 - sp(0.15f) * sqrt_t) * pk025;          // H2O-CO2
-  const N w = 1 - x;
+  const X w = 1 - x;
   const N g1 = x * x * (w2 + 2 * w * (w1 - w2));  // excess RT ln(gamma) of each, kJ/mol
   const N g2 = w * w * (w1 + 2 * x * (w2 - w1));
   e.res.lnf[1] = e.res.lnf[1] + g1 / rt + log(1 - x);
@@ -168,12 +168,14 @@ void cork_h2o_co2(const ConditionsT<N>& c, EvalT<N>& e) {
   e.volume = 10 * (w * (v_h2o + 0.25 * g1 / pk) + x * (v_co2 + 0.25 * g2 / pk));
 }
 
-#define FLUIDSUITE_CORK(N)                                          \
-  template void crkco2<N>(EvalT<N>&, const N&, const N&, N&, N&);   \
-  template void crkh2o<N>(const N&, const N&, N&, N&);              \
-  template void cork_h2o_co2<N>(const ConditionsT<N>&, EvalT<N>&);
-FLUIDSUITE_CORK(double)
-FLUIDSUITE_CORK(Jet)
+#define FLUIDSUITE_CORK(N, X)                                             \
+  template void crkco2<N, X>(EvalT<N, X>&, const N&, const N&, N&, N&);  \
+  template void cork_h2o_co2<N, X>(const ConditionsT<N, X>&, EvalT<N, X>&);
+FLUIDSUITE_CORK(double, double)
+FLUIDSUITE_CORK(Jet, double)
+FLUIDSUITE_CORK(Jet, Jet)
 #undef FLUIDSUITE_CORK
+template void crkh2o<double>(const double&, const double&, double&, double&);
+template void crkh2o<Jet>(const Jet&, const Jet&, Jet&, Jet&);
 
 }  // namespace fluidsuite::detail

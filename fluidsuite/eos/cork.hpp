@@ -17,13 +17,13 @@
 namespace fluidsuite::detail {
 
 // Pure CO2: ln f and V (kJ/kbar). A cubic without a positive root stops the call.
-template <class N>
-void crkco2(EvalT<N>& e, const N& p, const N& t, N& lnf_out, N& v_out);
+template <class N, class X>
+void crkco2(EvalT<N, X>& e, const N& p, const N& t, N& lnf_out, N& v_out);
 // Pure H2O, gas or liquid below the critical temperature: ln f and V (kJ/kbar).
 template <class N>
 void crkh2o(const N& p, const N& t, N& v_out, N& lnf_out);
 // EoS code 5. Sets volume (cm3/mol).
-template <class N>
-void cork_h2o_co2(const ConditionsT<N>& c, EvalT<N>& e);
+template <class N, class X>
+void cork_h2o_co2(const ConditionsT<N, X>& c, EvalT<N, X>& e);
 
 }  // namespace fluidsuite::detail

@@ -26,8 +26,8 @@ N lowt_lnk(const N& t) {
 
 // Shared body of codes 13 and 15; they differ in the H2 bounds, the mixture
 // routine and the equilibrium constant.
-template <class N, typename Mix>
-void h2h2o_body(const ConditionsT<N>& c, EvalT<N>& e, double y_min, double y_max, Mix mix, const N& lnk) {
+template <class N, class X, typename Mix>
+void h2h2o_body(const ConditionsT<N, X>& c, EvalT<N, X>& e, double y_min, double y_max, Mix mix, const N& lnk) {
   static constexpr int kMrk[] = {H2O, H2};
   static constexpr int kHs[] = {1};
   const N p = c.pres;
@@ -61,34 +61,35 @@ Jet h2h2o_lnk(const Jet& t) { return lnk(t); }
 double h2h2o_lowt_lnk(double t) { return lowt_lnk(t); }
 Jet h2h2o_lowt_lnk(const Jet& t) { return lowt_lnk(t); }
 
-template <class N>
-void h2h2o(const ConditionsT<N>& c, EvalT<N>& e) {
+template <class N, class X>
+void h2h2o(const ConditionsT<N, X>& c, EvalT<N, X>& e) {
   h2h2o_body(
       c, e, 1e-10, 0.9999999999,
-      [](const ConditionsT<N>& cc, EvalT<N>& ee, SpeciesList l) { mrk_mix(cc, ee, l); },
+      [](const ConditionsT<N, X>& cc, EvalT<N, X>& ee, SpeciesList l) { mrk_mix(cc, ee, l); },
       h2h2o_lnk(c.temp));
 }
 
-template <class N>
-void h2h2o_lowt(const ConditionsT<N>& c, EvalT<N>& e) {
+template <class N, class X>
+void h2h2o_lowt(const ConditionsT<N, X>& c, EvalT<N, X>& e) {
   h2h2o_body(
       c, e, sp(1e-10f), 1,
-      [](const ConditionsT<N>& cc, EvalT<N>& ee, SpeciesList l) { mrk_mix_lowt(cc, ee, l); },
+      [](const ConditionsT<N, X>& cc, EvalT<N, X>& ee, SpeciesList l) { mrk_mix_lowt(cc, ee, l); },
       h2h2o_lowt_lnk(c.temp));
 }
 
-template <class N>
-void mrk_mix_lowt(const ConditionsT<N>& c, EvalT<N>& e, SpeciesList list) {
+template <class N, class X>
+void mrk_mix_lowt(const ConditionsT<N, X>& c, EvalT<N, X>& e, SpeciesList list) {
   const MrkMixConstants<N> k{83.1441, a_h2o_lowt(c.temp), 6912.824964};
   mrk_mix_with(c, e, list, k);
 }
 
-#define FLUIDSUITE_H2_H2O(N)                                                   \
-  template void h2h2o<N>(const ConditionsT<N>&, EvalT<N>&);                    \
-  template void h2h2o_lowt<N>(const ConditionsT<N>&, EvalT<N>&);               \
-  template void mrk_mix_lowt<N>(const ConditionsT<N>&, EvalT<N>&, SpeciesList);
-FLUIDSUITE_H2_H2O(double)
-FLUIDSUITE_H2_H2O(Jet)
+#define FLUIDSUITE_H2_H2O(N, X)                                                     \
+  template void h2h2o<N, X>(const ConditionsT<N, X>&, EvalT<N, X>&);                \
+  template void h2h2o_lowt<N, X>(const ConditionsT<N, X>&, EvalT<N, X>&);           \
+  template void mrk_mix_lowt<N, X>(const ConditionsT<N, X>&, EvalT<N, X>&, SpeciesList);
+FLUIDSUITE_H2_H2O(double, double)
+FLUIDSUITE_H2_H2O(Jet, double)
+FLUIDSUITE_H2_H2O(Jet, Jet)
 #undef FLUIDSUITE_H2_H2O
 
 }  // namespace fluidsuite::detail

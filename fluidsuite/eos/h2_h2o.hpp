@@ -10,18 +10,18 @@
 namespace fluidsuite::detail {
 
 // EoS code 13: y_sp of H2O and H2, lnf[1..2] (H2O, H2), vmol, lnfo2.
-template <class N>
-void h2h2o(const ConditionsT<N>& c, EvalT<N>& e);
+template <class N, class X>
+void h2h2o(const ConditionsT<N, X>& c, EvalT<N, X>& e);
 // EoS code 15.
-template <class N>
-void h2h2o_lowt(const ConditionsT<N>& c, EvalT<N>& e);
+template <class N, class X>
+void h2h2o_lowt(const ConditionsT<N, X>& c, EvalT<N, X>& e);
 
 // MRK mixture as mrk_mix, with the low-temperature a(T) of H2O and the gas
 // constant and cross-term factor in full precision.
-template <class N>
-void mrk_mix_lowt(const ConditionsT<N>& c, EvalT<N>& e, SpeciesList list);
-template <class N>
-void mrk_mix_lowt(const ConditionsT<N>& c, EvalT<N>& e, std::initializer_list<int> list) {
+template <class N, class X>
+void mrk_mix_lowt(const ConditionsT<N, X>& c, EvalT<N, X>& e, SpeciesList list);
+template <class N, class X>
+void mrk_mix_lowt(const ConditionsT<N, X>& c, EvalT<N, X>& e, std::initializer_list<int> list) {
   mrk_mix_lowt(c, e, SpeciesList(list.begin(), list.size()));
 }
 // a(T) of H2O of the low-temperature fit; it turns negative near 1074 K, where

@@ -84,14 +84,14 @@ void haar_psat(const N& t, N& psat_out) {
   psat_out = sp(220.93f) * exp(s / v);
 }
 
-template <class N>
-void haar_h2o(const ConditionsT<N>& c, EvalT<N>& e) {
+template <class N, class X>
+void haar_h2o(const ConditionsT<N, X>& c, EvalT<N, X>& e) {
   int steps = 0;
   haar_h2o(c, e, steps);
 }
 
-template <class N>
-void haar_h2o(const ConditionsT<N>& c, EvalT<N>& e, int& steps) {
+template <class N, class X>
+void haar_h2o(const ConditionsT<N, X>& c, EvalT<N, X>& e, int& steps) {
   const N p = c.pres, t = c.temp;
   const N rt = kRw * t;
   const bool additional = t < sp(449.35f);
@@ -180,11 +180,11 @@ void haar_h2o(const ConditionsT<N>& c, EvalT<N>& e, int& steps) {
   e.res.vmol = kM / rho;
 }
 
-template <class N>
-void trkmrk(const ConditionsT<N>& c, EvalT<N>& e) {
-  const N x = c.xcomp;
+template <class N, class X>
+void trkmrk(const ConditionsT<N, X>& c, EvalT<N, X>& e) {
+  const X x = c.xcomp;
   if (x <= 0) {
-    ConditionsT<N> water = c;
+    ConditionsT<N, X> water = c;
     water.xcomp = 0;
     haar_h2o(water, e);
     e.volume = e.res.vmol;
@@ -206,7 +206,7 @@ void trkmrk(const ConditionsT<N>& c, EvalT<N>& e) {
   const N t1 = e.res.lnf[1] + d1;
   const N v_h2o = e.res.vmol;
 
-  ConditionsT<N> co2 = c;
+  ConditionsT<N, X> co2 = c;
   co2.xcomp = 1;
   cork_h2o_co2(co2, e);
   e.res.lnf[2] = e.res.lnf[2] + d2;
@@ -215,13 +215,15 @@ void trkmrk(const ConditionsT<N>& c, EvalT<N>& e) {
   e.volume = v_mix + (1 - x) * (v_h2o - v_h2o_mrk) + x * (e.volume - v_co2_mrk);
 }
 
-#define FLUIDSUITE_HAAR(N)                                           \
-  template void haar_psat<N>(const N&, N&);                          \
-  template void haar_h2o<N>(const ConditionsT<N>&, EvalT<N>&);       \
-  template void haar_h2o<N>(const ConditionsT<N>&, EvalT<N>&, int&); \
-  template void trkmrk<N>(const ConditionsT<N>&, EvalT<N>&);
-FLUIDSUITE_HAAR(double)
-FLUIDSUITE_HAAR(Jet)
+#define FLUIDSUITE_HAAR(N, X)                                              \
+  template void haar_h2o<N, X>(const ConditionsT<N, X>&, EvalT<N, X>&);       \
+  template void haar_h2o<N, X>(const ConditionsT<N, X>&, EvalT<N, X>&, int&); \
+  template void trkmrk<N, X>(const ConditionsT<N, X>&, EvalT<N, X>&);
+FLUIDSUITE_HAAR(double, double)
+FLUIDSUITE_HAAR(Jet, double)
+FLUIDSUITE_HAAR(Jet, Jet)
 #undef FLUIDSUITE_HAAR
+template void haar_psat<double>(const double&, double&);
+template void haar_psat<Jet>(const Jet&, Jet&);
 
 }  // namespace fluidsuite::detail

@@ -26,13 +26,13 @@ void haar_psat(const N& t, N& psat_out);
 // the MRK volume at the composition of `c` (the MRK mixture inside TRKMRK).
 // On Jets the derivatives follow the solve as it runs: it stops at 5 %
 // agreement, and its result, not the root, is the model's.
-template <class N>
-void haar_h2o(const ConditionsT<N>& c, EvalT<N>& e);
+template <class N, class X>
+void haar_h2o(const ConditionsT<N, X>& c, EvalT<N, X>& e);
 // The same, also giving the number of density updates the solver took.
-template <class N>
-void haar_h2o(const ConditionsT<N>& c, EvalT<N>& e, int& steps);
+template <class N, class X>
+void haar_h2o(const ConditionsT<N, X>& c, EvalT<N, X>& e, int& steps);
 // EoS code 6. Sets volume.
-template <class N>
-void trkmrk(const ConditionsT<N>& c, EvalT<N>& e);
+template <class N, class X>
+void trkmrk(const ConditionsT<N, X>& c, EvalT<N, X>& e);
 
 }  // namespace fluidsuite::detail

@@ -58,15 +58,15 @@ N delany_dg_dp(const N& p, const N& t) {
 }
 
 // The pure-water and pure-CO2 routines of one hybrid.
-template <class N>
-using PureModel = void (*)(const ConditionsT<N>&, EvalT<N>&);
+template <class N, class X>
+using PureModel = void (*)(const ConditionsT<N, X>&, EvalT<N, X>&);
 
 // Pure end members from the high-pressure models, mixing from MRK:
 // ln f_i = ln f_i(pure) + [ln f_i(MRK, mixture) - ln f_i(MRK, pure)].
-template <class N>
-void hybrid(const ConditionsT<N>& c, EvalT<N>& e, PureModel<N> h2o, PureModel<N> co2) {
-  const N x = c.xcomp;
-  ConditionsT<N> water = c;
+template <class N, class X>
+void hybrid(const ConditionsT<N, X>& c, EvalT<N, X>& e, PureModel<N, X> h2o, PureModel<N, X> co2) {
+  const X x = c.xcomp;
+  ConditionsT<N, X> water = c;
   water.xcomp = 0;
   if (x <= 0) {
     h2o(water, e);
@@ -87,7 +87,7 @@ void hybrid(const ConditionsT<N>& c, EvalT<N>& e, PureModel<N> h2o, PureModel<N>
   const N w = e.res.lnf[1];
   const N v_h2o = e.volume;
 
-  ConditionsT<N> co2_only = c;
+  ConditionsT<N, X> co2_only = c;
   co2_only.xcomp = 1;
   co2(co2_only, e);
   e.res.lnf[2] = e.res.lnf[2] + d2;
@@ -98,15 +98,15 @@ void hybrid(const ConditionsT<N>& c, EvalT<N>& e, PureModel<N> h2o, PureModel<N>
 
 }  // namespace
 
-template <class N>
-void delany_h2o(const ConditionsT<N>& c, EvalT<N>& e) {
+template <class N, class X>
+void delany_h2o(const ConditionsT<N, X>& c, EvalT<N, X>& e) {
   constexpr double p_ref = 10000;
   if (c.pres <= p_ref) {
     hsmrk_h2o_co2(c, e);
     return;
   }
   const N p = c.pres;
-  ConditionsT<N> ref = c;
+  ConditionsT<N, X> ref = c;
   ref.pres = p_ref;
   hsmrk_h2o_co2(ref, e);
   const N t = c.temp;
@@ -142,8 +142,8 @@ N hc_vol_at(const P& p, const HcTemp<N>& k) {
 
 double hc_vol(double p, double t) { return hc_vol_at(p, HcTemp<double>(t)); }
 
-template <class N>
-void hc_h2o(const ConditionsT<N>& c, EvalT<N>& e) {
+template <class N, class X>
+void hc_h2o(const ConditionsT<N, X>& c, EvalT<N, X>& e) {
   constexpr double p_ref = 1000;
   constexpr int intervals = 1000;
   if (c.pres < p_ref) {
@@ -151,7 +151,7 @@ void hc_h2o(const ConditionsT<N>& c, EvalT<N>& e) {
     return;
   }
   const N p = c.pres;
-  ConditionsT<N> ref = c;
+  ConditionsT<N, X> ref = c;
   ref.pres = p_ref;
   hsmrk_h2o_co2(ref, e);
 
@@ -168,27 +168,28 @@ void hc_h2o(const ConditionsT<N>& c, EvalT<N>& e) {
   e.volume = v;
 }
 
-template <class N>
-void delany_hybrid(const ConditionsT<N>& c, EvalT<N>& e) {
-  hybrid<N>(c, e, delany_h2o<N>, hsmrk_h2o_co2<N>);
+template <class N, class X>
+void delany_hybrid(const ConditionsT<N, X>& c, EvalT<N, X>& e) {
+  hybrid<N, X>(c, e, delany_h2o<N, X>, hsmrk_h2o_co2<N, X>);
 }
-template <class N>
-void hc_hybrid(const ConditionsT<N>& c, EvalT<N>& e) {
-  hybrid<N>(c, e, hc_h2o<N>, hsmrk_h2o_co2<N>);
+template <class N, class X>
+void hc_hybrid(const ConditionsT<N, X>& c, EvalT<N, X>& e) {
+  hybrid<N, X>(c, e, hc_h2o<N, X>, hsmrk_h2o_co2<N, X>);
 }
-template <class N>
-void dhcork(const ConditionsT<N>& c, EvalT<N>& e) {
-  hybrid<N>(c, e, delany_h2o<N>, cork_h2o_co2<N>);
+template <class N, class X>
+void dhcork(const ConditionsT<N, X>& c, EvalT<N, X>& e) {
+  hybrid<N, X>(c, e, delany_h2o<N, X>, cork_h2o_co2<N, X>);
 }
 
-#define FLUIDSUITE_HIGH_PRESSURE(N)                                  \
-  template void delany_h2o<N>(const ConditionsT<N>&, EvalT<N>&);     \
-  template void hc_h2o<N>(const ConditionsT<N>&, EvalT<N>&);         \
-  template void delany_hybrid<N>(const ConditionsT<N>&, EvalT<N>&);  \
-  template void hc_hybrid<N>(const ConditionsT<N>&, EvalT<N>&);      \
-  template void dhcork<N>(const ConditionsT<N>&, EvalT<N>&);
-FLUIDSUITE_HIGH_PRESSURE(double)
-FLUIDSUITE_HIGH_PRESSURE(Jet)
+#define FLUIDSUITE_HIGH_PRESSURE(N, X)                                     \
+  template void delany_h2o<N, X>(const ConditionsT<N, X>&, EvalT<N, X>&);     \
+  template void hc_h2o<N, X>(const ConditionsT<N, X>&, EvalT<N, X>&);         \
+  template void delany_hybrid<N, X>(const ConditionsT<N, X>&, EvalT<N, X>&);  \
+  template void hc_hybrid<N, X>(const ConditionsT<N, X>&, EvalT<N, X>&);      \
+  template void dhcork<N, X>(const ConditionsT<N, X>&, EvalT<N, X>&);
+FLUIDSUITE_HIGH_PRESSURE(double, double)
+FLUIDSUITE_HIGH_PRESSURE(Jet, double)
+FLUIDSUITE_HIGH_PRESSURE(Jet, Jet)
 #undef FLUIDSUITE_HIGH_PRESSURE
 
 }  // namespace fluidsuite::detail

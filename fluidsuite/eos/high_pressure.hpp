@@ -21,22 +21,22 @@ namespace fluidsuite::detail {
 
 // Pure water: HSMRK up to 10 kbar, Delany above (from the HSMRK value at 10
 // kbar). lnf[1]; sets volume.
-template <class N>
-void delany_h2o(const ConditionsT<N>& c, EvalT<N>& e);
+template <class N, class X>
+void delany_h2o(const ConditionsT<N, X>& c, EvalT<N, X>& e);
 // Molar volume of water by Halbach & Chatterjee, cm3/mol.
 double hc_vol(double p, double t);
 // Pure water: HSMRK below 1 kbar, above it the HSMRK value at 1 kbar plus the
 // integral of the Halbach & Chatterjee volume. lnf[1]; sets volume.
-template <class N>
-void hc_h2o(const ConditionsT<N>& c, EvalT<N>& e);
+template <class N, class X>
+void hc_h2o(const ConditionsT<N, X>& c, EvalT<N, X>& e);
 // EoS code 18.
-template <class N>
-void delany_hybrid(const ConditionsT<N>& c, EvalT<N>& e);
+template <class N, class X>
+void delany_hybrid(const ConditionsT<N, X>& c, EvalT<N, X>& e);
 // EoS code 21.
-template <class N>
-void hc_hybrid(const ConditionsT<N>& c, EvalT<N>& e);
+template <class N, class X>
+void hc_hybrid(const ConditionsT<N, X>& c, EvalT<N, X>& e);
 // EoS code 22.
-template <class N>
-void dhcork(const ConditionsT<N>& c, EvalT<N>& e);
+template <class N, class X>
+void dhcork(const ConditionsT<N, X>& c, EvalT<N, X>& e);
 
 }  // namespace fluidsuite::detail

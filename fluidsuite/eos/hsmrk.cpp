@@ -36,8 +36,8 @@ int species_of_code(int code) { return code == 1 ? H2O : code == 2 ? CO2 : CH4; 
 
 // Newton-Raphson on P_HS(V) = P, with the hard-sphere repulsion of Carnahan &
 // Starling and the Redlich-Kwong attraction with volume-dependent a.
-template <class N>
-N hs_volume(const HsPointT<N>& hs, const N& b, const N& c, const N& d, const N& e, N v) {
+template <class N, class B>
+N hs_volume(const HsPointT<N>& hs, const B& b, const N& c, const N& d, const N& e, N v) {
   const N rt = HsPoint::hs_r * hs.t;
   const N sqrt_t = hs.sqrt_t;
   for (int n = 0; n < 50; ++n) {
@@ -63,16 +63,16 @@ N hs_volume(const HsPointT<N>& hs, const N& b, const N& c, const N& d, const N& 
 
 template <class N>
 void hsmrk_vol_pure(const HsPointT<N>& hs, double b, const N& c, const N& d, const N& e, N& z, N& v) {
-  v = hs_volume<N>(hs, b, c, d, e, v);
+  v = hs_volume<N, double>(hs, b, c, d, e, v);
   z = hs.p * v / (HsPoint::hs_r * hs.t);
 }
 
-template <class N>
-void hsmrk_vol_mix(const ConditionsT<N>& c, EvalT<N>& e, const N& b_m, const N& c_m, const N& d_m,
+template <class N, class X>
+void hsmrk_vol_mix(const ConditionsT<N, X>& c, EvalT<N, X>& e, const X& b_m, const N& c_m, const N& d_m,
                    const N& e_m, N& z) {
   const HsPointT<N> hs = HsPointT<N>::at(c);
   mrk_h2o_co2(c, e);  // start volume
-  e.res.vmol = hs_volume(hs, b_m, c_m, d_m, e_m, e.res.vmol);
+  e.res.vmol = hs_volume<N, X>(hs, b_m, c_m, d_m, e_m, e.res.vmol);
   z = hs.p * e.res.vmol / (sp(83.14f) * hs.t);
 }
 
@@ -88,9 +88,9 @@ N hsmrk_lnphi_pure(const N& rt15, double b, const N& z, const N& c, const N& d, 
   return rep + att - log(z);
 }
 
-template <class N>
-N hsmrk_lnphi_mix(const N& v, const N& rt15, const N& c_ij, const N& d_ij, const N& e_ij, const N& x_i,
-                  const N& x_j, const N& b_m, const N& z, const N& c_m, const N& d_m, const N& e_m,
+template <class N, class X>
+N hsmrk_lnphi_mix(const N& v, const N& rt15, const N& c_ij, const N& d_ij, const N& e_ij, const X& x_i,
+                  const X& x_j, const X& b_m, const N& z, const N& c_m, const N& d_m, const N& e_m,
                   double b_i, const N& c_i, const N& d_i, const N& e_i) {
   const N y = b_m / (4 * v);
   const N l = log((v + b_m) / v);
@@ -108,8 +108,8 @@ N hsmrk_lnphi_mix(const N& v, const N& rt15, const N& c_ij, const N& d_ij, const
   return rep + att / (k * b_m) - log(z);
 }
 
-template <class N>
-void hsmrk_pure(const ConditionsT<N>& c, EvalT<N>& e, SpeciesList mrk_list, std::span<const int> hs_list) {
+template <class N, class X>
+void hsmrk_pure(const ConditionsT<N, X>& c, EvalT<N, X>& e, SpeciesList mrk_list, std::span<const int> hs_list) {
   const N t = c.temp;
   const HsPointT<N> hs = HsPointT<N>::at(c);
   const N rt15 = HsPoint::hs_r * sqrt(t * t * t);
@@ -130,10 +130,10 @@ void hsmrk_pure(const ConditionsT<N>& c, EvalT<N>& e, SpeciesList mrk_list, std:
   }
 }
 
-template <class N>
-void hsmrk_h2o_co2(const ConditionsT<N>& c, EvalT<N>& e) {
+template <class N, class X>
+void hsmrk_h2o_co2(const ConditionsT<N, X>& c, EvalT<N, X>& e) {
   static constexpr int kCo2[] = {CO2}, kH2o[] = {H2O}, kCodeCo2[] = {2}, kCodeH2o[] = {1};
-  const N x = c.xcomp;
+  const X x = c.xcomp;
   if (x == 1) {
     hsmrk_pure(c, e, kCo2, kCodeCo2);
     e.volume = e.sp.v_sp[CO2];
@@ -163,8 +163,8 @@ void hsmrk_h2o_co2(const ConditionsT<N>& c, EvalT<N>& e) {
     e12 = sqrt(ee);
   }
 
-  const N w = 1 - x;
-  const N b_m = x * 58.0 + w * 29.0;
+  const X w = 1 - x;
+  const X b_m = x * 58.0 + w * 29.0;
   const N c_m = x * x * co2.c + w * w * h2o.c + 2 * x * w * c12;
   const N d_m = x * x * co2.d + w * w * h2o.d + 2 * x * w * d12;
   const N e_m = x * x * co2.e + w * w * h2o.e + 2 * x * w * e12;
@@ -172,18 +172,18 @@ void hsmrk_h2o_co2(const ConditionsT<N>& c, EvalT<N>& e) {
   N z = 0;
   hsmrk_vol_mix(c, e, b_m, c_m, d_m, e_m, z);
   const N v = e.res.vmol;
-  e.res.lnf[2] = hsmrk_lnphi_mix<N>(v, rt15, c12, d12, e12, x, w, b_m, z, c_m, d_m, e_m, 58.0,
+  e.res.lnf[2] = hsmrk_lnphi_mix<N, X>(v, rt15, c12, d12, e12, x, w, b_m, z, c_m, d_m, e_m, 58.0,
                                     co2.c, co2.d, co2.e) +
                  log(hs.p * x);
-  e.res.lnf[1] = hsmrk_lnphi_mix<N>(v, rt15, c12, d12, e12, w, x, b_m, z, c_m, d_m, e_m, 29.0,
+  e.res.lnf[1] = hsmrk_lnphi_mix<N, X>(v, rt15, c12, d12, e12, w, x, b_m, z, c_m, d_m, e_m, 29.0,
                                     h2o.c, h2o.d, h2o.e) +
                  log(hs.p * w);
   e.volume = v;
 }
 
-template <class N>
-void mrk_hsmrk_hybrid(const ConditionsT<N>& c, EvalT<N>& e) {
-  const N x = c.xcomp;
+template <class N, class X>
+void mrk_hsmrk_hybrid(const ConditionsT<N, X>& c, EvalT<N, X>& e) {
+  const X x = c.xcomp;
   const N t = c.temp;
   if (x >= 1 || x <= 0) {
     hsmrk_h2o_co2(c, e);
@@ -201,20 +201,20 @@ void mrk_hsmrk_hybrid(const ConditionsT<N>& c, EvalT<N>& e) {
   const N v_mix = e.res.vmol;
 
   N z = 0;
-  ConditionsT<N> pure = c;
+  ConditionsT<N, X> pure = c;
   pure.xcomp = 0;
-  hsmrk_vol_mix<N>(pure, e, 29.0, h2o.c, h2o.d, h2o.e, z);
+  hsmrk_vol_mix<N, X>(pure, e, 29.0, h2o.c, h2o.d, h2o.e, z);
   const N v_h2o_mrk = e.sp.v_sp[H2O], v_h2o = e.res.vmol;
   N a = lnp + s1 - e.res.lnf[1];
-  const N lnf_h2o = hsmrk_lnphi_mix<N>(v_h2o, rt15, h2o.c, h2o.d, h2o.e, 1, 0, 29.0, z, h2o.c,
+  const N lnf_h2o = hsmrk_lnphi_mix<N, X>(v_h2o, rt15, h2o.c, h2o.d, h2o.e, 1, 0, 29.0, z, h2o.c,
                                        h2o.d, h2o.e, 29.0, h2o.c, h2o.d, h2o.e) +
                     a;
 
   pure.xcomp = 1;
-  hsmrk_vol_mix<N>(pure, e, 58.0, co2.c, co2.d, co2.e, z);
+  hsmrk_vol_mix<N, X>(pure, e, 58.0, co2.c, co2.d, co2.e, z);
   const N v_co2_mrk = e.sp.v_sp[CO2], v_co2 = e.res.vmol;
   a = lnp + s2 - e.res.lnf[2];
-  e.res.lnf[2] = hsmrk_lnphi_mix<N>(v_co2, rt15, co2.c, co2.d, co2.e, 1, 0, 58.0, z, co2.c, co2.d,
+  e.res.lnf[2] = hsmrk_lnphi_mix<N, X>(v_co2, rt15, co2.c, co2.d, co2.e, 1, 0, 58.0, z, co2.c, co2.d,
                                     co2.e, 58.0, co2.c, co2.d, co2.e) +
                  a;
 
@@ -256,19 +256,24 @@ double hsmrk_h2o_co2_pressure(const Conditions& c, double v) {
   return hs_pressure(t, b_m, c_m, d_m, e_m, v);
 }
 
-#define FLUIDSUITE_HSMRK(N)                                                                      \
-  template void hsmrk_pure<N>(const ConditionsT<N>&, EvalT<N>&, SpeciesList, std::span<const int>); \
-  template void hsmrk_vol_pure<N>(const HsPointT<N>&, double, const N&, const N&, const N&, N&, N&); \
-  template N hsmrk_lnphi_pure<N>(const N&, double, const N&, const N&, const N&, const N&, const N&); \
-  template void hsmrk_vol_mix<N>(const ConditionsT<N>&, EvalT<N>&, const N&, const N&, const N&,   \
-                                 const N&, N&);                                                  \
-  template N hsmrk_lnphi_mix<N>(const N&, const N&, const N&, const N&, const N&, const N&,        \
-                                const N&, const N&, const N&, const N&, const N&, const N&, double, \
-                                const N&, const N&, const N&);                                   \
-  template void hsmrk_h2o_co2<N>(const ConditionsT<N>&, EvalT<N>&);                               \
-  template void mrk_hsmrk_hybrid<N>(const ConditionsT<N>&, EvalT<N>&);
-FLUIDSUITE_HSMRK(double)
-FLUIDSUITE_HSMRK(Jet)
+#define FLUIDSUITE_HSMRK(N, X)                                                                        \
+  template void hsmrk_pure<N, X>(const ConditionsT<N, X>&, EvalT<N, X>&, SpeciesList, std::span<const int>); \
+  template void hsmrk_vol_mix<N, X>(const ConditionsT<N, X>&, EvalT<N, X>&, const X&, const N&, const N&,    \
+                                    const N&, N&);                                                        \
+  template N hsmrk_lnphi_mix<N, X>(const N&, const N&, const N&, const N&, const N&, const X&, const X&,     \
+                                   const X&, const N&, const N&, const N&, const N&, double, const N&,       \
+                                   const N&, const N&);                                                   \
+  template void hsmrk_h2o_co2<N, X>(const ConditionsT<N, X>&, EvalT<N, X>&);                                \
+  template void mrk_hsmrk_hybrid<N, X>(const ConditionsT<N, X>&, EvalT<N, X>&);
+FLUIDSUITE_HSMRK(double, double)
+FLUIDSUITE_HSMRK(Jet, double)
+FLUIDSUITE_HSMRK(Jet, Jet)
 #undef FLUIDSUITE_HSMRK
+#define FLUIDSUITE_HSMRK_PURE(N)                                                                     \
+  template void hsmrk_vol_pure<N>(const HsPointT<N>&, double, const N&, const N&, const N&, N&, N&); \
+  template N hsmrk_lnphi_pure<N>(const N&, double, const N&, const N&, const N&, const N&, const N&);
+FLUIDSUITE_HSMRK_PURE(double)
+FLUIDSUITE_HSMRK_PURE(Jet)
+#undef FLUIDSUITE_HSMRK_PURE
 
 }  // namespace fluidsuite::detail

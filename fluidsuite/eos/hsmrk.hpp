@@ -20,7 +20,8 @@ template <class N>
 struct HsPointT {
   N p = 0, t = 0, sqrt_t = 0;
   static constexpr double hs_r = 83.14;
-  static HsPointT at(const ConditionsT<N>& c) { return {c.pres, c.temp, sqrt(c.temp)}; }
+  template <class X>
+  static HsPointT at(const ConditionsT<N, X>& c) { return {c.pres, c.temp, sqrt(c.temp)}; }
 };
 using HsPoint = HsPointT<double>;
 
@@ -28,10 +29,10 @@ using HsPoint = HsPointT<double>;
 // hs_list (1 H2O, 2 CO2, 3 CH4): phi_sp and v_sp of those replaced, the MRK
 // coefficient and the HSMRK-MRK volume difference kept in hyb, lnf[1..2] of
 // H2O and CO2. vmol stays the last MRK volume.
-template <class N>
-void hsmrk_pure(const ConditionsT<N>& c, EvalT<N>& e, SpeciesList mrk_list, std::span<const int> hs_list);
-template <class N>
-void hsmrk_pure(const ConditionsT<N>& c, EvalT<N>& e, std::initializer_list<int> mrk_list,
+template <class N, class X>
+void hsmrk_pure(const ConditionsT<N, X>& c, EvalT<N, X>& e, SpeciesList mrk_list, std::span<const int> hs_list);
+template <class N, class X>
+void hsmrk_pure(const ConditionsT<N, X>& c, EvalT<N, X>& e, std::initializer_list<int> mrk_list,
                 std::initializer_list<int> hs_list) {
   hsmrk_pure(c, e, SpeciesList(mrk_list.begin(), mrk_list.size()),
              std::span<const int>(hs_list.begin(), hs_list.size()));
@@ -44,19 +45,19 @@ void hsmrk_vol_pure(const HsPointT<N>& hs, double b, const N& c, const N& d, con
 template <class N>
 N hsmrk_lnphi_pure(const N& rt15, double b, const N& z, const N& c, const N& d, const N& e, const N& v);
 // Mixture volume into vmol, from the MRK volume at the composition of `c` as start.
-template <class N>
-void hsmrk_vol_mix(const ConditionsT<N>& c, EvalT<N>& e, const N& b_m, const N& c_m, const N& d_m,
+template <class N, class X>
+void hsmrk_vol_mix(const ConditionsT<N, X>& c, EvalT<N, X>& e, const X& b_m, const N& c_m, const N& d_m,
                    const N& e_m, N& z);
-template <class N>
-N hsmrk_lnphi_mix(const N& v, const N& rt15, const N& c_ij, const N& d_ij, const N& e_ij, const N& x_i,
-                  const N& x_j, const N& b_m, const N& z, const N& c_m, const N& d_m, const N& e_m,
+template <class N, class X>
+N hsmrk_lnphi_mix(const N& v, const N& rt15, const N& c_ij, const N& d_ij, const N& e_ij, const X& x_i,
+                  const X& x_j, const X& b_m, const N& z, const N& c_m, const N& d_m, const N& e_m,
                   double b_i, const N& c_i, const N& d_i, const N& e_i);
 // EoS code 1. Sets volume.
-template <class N>
-void hsmrk_h2o_co2(const ConditionsT<N>& c, EvalT<N>& e);
+template <class N, class X>
+void hsmrk_h2o_co2(const ConditionsT<N, X>& c, EvalT<N, X>& e);
 // EoS code 2: ln f = ln phi(HSMRK, pure) + ln P + the MRK excess. Sets volume.
-template <class N>
-void mrk_hsmrk_hybrid(const ConditionsT<N>& c, EvalT<N>& e);
+template <class N, class X>
+void mrk_hsmrk_hybrid(const ConditionsT<N, X>& c, EvalT<N, X>& e);
 
 // The pressure-explicit side of code 1, for isochores: P_HS (bar) at molar
 // volume v (cm3/mol) of the fluid at the temperature and X(CO2) of `c` (its

@@ -58,7 +58,7 @@ TEST_F(Hsmrk, MixtureFormulaAtUnitFractionIsThePureValue) {
   const double rt15 = HsPoint::hs_r * std::sqrt(t * t * t);
   st.res.vmol = v;
   const double pure = hsmrk_lnphi_pure(rt15, 58, z, c, d, e, v);
-  const double mix = hsmrk_lnphi_mix<double>(st.res.vmol, rt15, c, d, e, 1, 0, 58, z, c, d, e, 58, c, d, e);
+  const double mix = hsmrk_lnphi_mix<double, double>(st.res.vmol, rt15, c, d, e, 1, 0, 58, z, c, d, e, 58, c, d, e);
   EXPECT_NEAR(mix, pure, 1e-12);
   EXPECT_NEAR(pure, std::log(st.sp.phi_sp[2]), 1e-12);
 }

@@ -81,8 +81,8 @@ void cubic_roots(double a2, double a1, double a0, CubicResult& r) {
   }
 }
 
-template <class N>
-void mrk_pure(const ConditionsT<N>& c, EvalT<N>& e, SpeciesList list) {
+template <class N, class X>
+void mrk_pure(const ConditionsT<N, X>& c, EvalT<N, X>& e, SpeciesList list) {
   constexpr double r = 83.1441;
   const N p = c.pres, t = c.temp;
   for (const int i : list) {
@@ -100,8 +100,8 @@ void mrk_pure(const ConditionsT<N>& c, EvalT<N>& e, SpeciesList list) {
   }
 }
 
-template <class N>
-void mrk_mix_with(const ConditionsT<N>& c, EvalT<N>& e, SpeciesList list, const MrkMixConstants<N>& k) {
+template <class N, class X>
+void mrk_mix_with(const ConditionsT<N, X>& c, EvalT<N, X>& e, SpeciesList list, const MrkMixConstants<N>& k) {
   const double r = k.r;
   const N p = c.pres, t = c.temp;
   const auto& y = e.sp.y_sp;
@@ -110,7 +110,7 @@ void mrk_mix_with(const ConditionsT<N>& c, EvalT<N>& e, SpeciesList list, const 
   for (const int i : list) a[i] = i == H2O ? k.a_h2o : i == CO2 ? a_co2(t) : N(kA[i]);
   const N a_12 = a12(t, k.a12_factor);
 
-  N b_m = 0;
+  X b_m = 0;
   for (const int i : list) b_m += y[i] * kB[i];
 
   N a_m = 0;
@@ -145,8 +145,8 @@ void mrk_mix_with(const ConditionsT<N>& c, EvalT<N>& e, SpeciesList list, const 
   }
 }
 
-template <class N>
-void mrk_mix(const ConditionsT<N>& c, EvalT<N>& e, SpeciesList list) {
+template <class N, class X>
+void mrk_mix(const ConditionsT<N, X>& c, EvalT<N, X>& e, SpeciesList list) {
   // The a(T) of water and R held in single precision.
   const MrkMixConstants<N> k{83.14409637451172,
                              a_h2o(c.temp, 307.99957275390625, 0.09226255863904953),
@@ -154,9 +154,9 @@ void mrk_mix(const ConditionsT<N>& c, EvalT<N>& e, SpeciesList list) {
   mrk_mix_with(c, e, list, k);
 }
 
-template <class N>
-void mrk_h2o_co2(const ConditionsT<N>& c, EvalT<N>& e) {
-  const N x = c.xcomp;
+template <class N, class X>
+void mrk_h2o_co2(const ConditionsT<N, X>& c, EvalT<N, X>& e) {
+  const X x = c.xcomp;
   if (x == 1) {
     mrk_pure(c, e, {CO2});
   } else if (x == 0) {
@@ -239,14 +239,15 @@ void cubic_roots(const Jet& a2, const Jet& a1, const Jet& a0, CubicResultT<Jet>&
   }
 }
 
-#define FLUIDSUITE_MRK(N)                                                                       \
-  template void mrk_pure<N>(const ConditionsT<N>&, EvalT<N>&, SpeciesList);                     \
-  template void mrk_mix<N>(const ConditionsT<N>&, EvalT<N>&, SpeciesList);                      \
-  template void mrk_mix_with<N>(const ConditionsT<N>&, EvalT<N>&, SpeciesList,                  \
-                                const MrkMixConstants<N>&);                                     \
-  template void mrk_h2o_co2<N>(const ConditionsT<N>&, EvalT<N>&);
-FLUIDSUITE_MRK(double)
-FLUIDSUITE_MRK(Jet)
+#define FLUIDSUITE_MRK(N, X)                                                                      \
+  template void mrk_pure<N, X>(const ConditionsT<N, X>&, EvalT<N, X>&, SpeciesList);               \
+  template void mrk_mix<N, X>(const ConditionsT<N, X>&, EvalT<N, X>&, SpeciesList);                \
+  template void mrk_mix_with<N, X>(const ConditionsT<N, X>&, EvalT<N, X>&, SpeciesList,            \
+                                   const MrkMixConstants<N>&);                                     \
+  template void mrk_h2o_co2<N, X>(const ConditionsT<N, X>&, EvalT<N, X>&);
+FLUIDSUITE_MRK(double, double)
+FLUIDSUITE_MRK(Jet, double)
+FLUIDSUITE_MRK(Jet, Jet)
 #undef FLUIDSUITE_MRK
 
 }  // namespace fluidsuite::detail

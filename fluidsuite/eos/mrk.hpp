@@ -34,19 +34,19 @@ void cubic_roots(const Jet& a2, const Jet& a1, const Jet& a0, CubicResultT<Jet>&
 
 // Pure-species MRK for each listed species at (pres, temp): v_sp and phi_sp of
 // each, vmol of the last, lnf[1..2] for H2O and CO2.
-template <class N>
-void mrk_pure(const ConditionsT<N>& c, EvalT<N>& e, SpeciesList list);
-template <class N>
-void mrk_pure(const ConditionsT<N>& c, EvalT<N>& e, std::initializer_list<int> list) {
+template <class N, class X>
+void mrk_pure(const ConditionsT<N, X>& c, EvalT<N, X>& e, SpeciesList list);
+template <class N, class X>
+void mrk_pure(const ConditionsT<N, X>& c, EvalT<N, X>& e, std::initializer_list<int> list) {
   mrk_pure(c, e, SpeciesList(list.begin(), list.size()));
 }
 // MRK mixture of the listed species with mole fractions y_sp: phi_sp of each,
 // vmol, lnf[1..2] of H2O and CO2 when present. A species of zero fraction gets
 // phi 1 and leaves its ln f alone.
-template <class N>
-void mrk_mix(const ConditionsT<N>& c, EvalT<N>& e, SpeciesList list);
-template <class N>
-void mrk_mix(const ConditionsT<N>& c, EvalT<N>& e, std::initializer_list<int> list) {
+template <class N, class X>
+void mrk_mix(const ConditionsT<N, X>& c, EvalT<N, X>& e, SpeciesList list);
+template <class N, class X>
+void mrk_mix(const ConditionsT<N, X>& c, EvalT<N, X>& e, std::initializer_list<int> list) {
   mrk_mix(c, e, SpeciesList(list.begin(), list.size()));
 }
 // The constants that distinguish one MRK mixture kernel from another.
@@ -56,15 +56,15 @@ struct MrkMixConstants {
   N a_h2o;       // a of H2O at the current temperature
   double a12_factor;  // factor of the H2O-CO2 cross term's temperature function
 };
-template <class N>
-void mrk_mix_with(const ConditionsT<N>& c, EvalT<N>& e, SpeciesList list, const MrkMixConstants<N>& k);
+template <class N, class X>
+void mrk_mix_with(const ConditionsT<N, X>& c, EvalT<N, X>& e, SpeciesList list, const MrkMixConstants<N>& k);
 // The constants mrk_mix takes at temperature t.
 MrkMixConstants<double> mrk_mix_constants(double t);
 
 // EoS code 0: two-component H2O-CO2 MRK; a pure end member (X(CO2) exactly 0
 // or 1) by mrk_pure, sets no mole fractions. Sets volume.
-template <class N>
-void mrk_h2o_co2(const ConditionsT<N>& c, EvalT<N>& e);
+template <class N, class X>
+void mrk_h2o_co2(const ConditionsT<N, X>& c, EvalT<N, X>& e);
 
 // The pressure-explicit side of the same equations, for isochores: P (bar)
 // at molar volume v (cm3/mol) and the temperature of `c` (its pressure is not

@@ -54,8 +54,8 @@ N lnphi(const Virial<N>& k, const N& rt_lnf_ref, const N& p_bar, double pc, cons
 
 }  // namespace
 
-template <class N>
-void saxfei(const ConditionsT<N>& c, EvalT<N>& e) {
+template <class N, class X>
+void saxfei(const ConditionsT<N, X>& c, EvalT<N, X>& e) {
   const N p = c.pres, t = c.temp, x = c.xcomp;
   if (p < kPRef) {
     notice(e, "saxfei", {"this version of saxfei is invalid at ", "pressures less than 5000 bars."});
@@ -79,7 +79,8 @@ void saxfei(const ConditionsT<N>& c, EvalT<N>& e) {
   e.volume = (1 - x) * z_of<N>(h2o, p / sp(221.3f)) * v_ideal + x * z_of<N>(co2, p / sp(73.9f)) * v_ideal;
 }
 
-template void saxfei<double>(const Conditions&, Eval&);
-template void saxfei<Jet>(const ConditionsT<Jet>&, EvalT<Jet>&);
+template void saxfei<double, double>(const Conditions&, Eval&);
+template void saxfei<Jet, double>(const ConditionsT<Jet, double>&, EvalT<Jet, double>&);
+template void saxfei<Jet, Jet>(const ConditionsT<Jet>&, EvalT<Jet>&);
 
 }  // namespace fluidsuite::detail

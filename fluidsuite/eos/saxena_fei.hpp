@@ -15,7 +15,7 @@
 namespace fluidsuite::detail {
 
 // EoS code 3: lnf[1..2], phi_sp of H2O and CO2. Sets volume.
-template <class N>
-void saxfei(const ConditionsT<N>& c, EvalT<N>& e);
+template <class N, class X>
+void saxfei(const ConditionsT<N, X>& c, EvalT<N, X>& e);
 
 }  // namespace fluidsuite::detail

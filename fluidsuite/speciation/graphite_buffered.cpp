@@ -64,8 +64,8 @@ void fo2buf(const Conditions& c, const BufferSettings& b, Eval& e, double& fo2) 
   fo2 = std::exp(lnf);
 }
 
-template <class N>
-void mrk_mix_hybrid(const ConditionsT<N>& c, EvalT<N>& e, SpeciesList list, const N& r_h2o,
+template <class N, class X>
+void mrk_mix_hybrid(const ConditionsT<N, X>& c, EvalT<N, X>& e, SpeciesList list, const N& r_h2o,
                     const N& r_co2, const N& r_ch4) {
   mrk_mix(c, e, list);
   auto& phi = e.sp.phi_sp;
@@ -74,15 +74,15 @@ void mrk_mix_hybrid(const ConditionsT<N>& c, EvalT<N>& e, SpeciesList list, cons
   phi[CH4] = phi[CH4] * r_ch4;
 }
 
-template <class N>
-void add_hybrid_volume(EvalT<N>& e) {
+template <class N, class X>
+void add_hybrid_volume(EvalT<N, X>& e) {
   const auto& dv = e.hyb.dv_hs_mrk;
   const auto& y = e.sp.y_sp;
   e.res.vmol = e.res.vmol + dv[1] * y[H2O] + dv[2] * y[CO2] + dv[3] * y[CH4];
 }
 
-template <class N>
-void hybeqk(const ConditionsT<N>& c, EvalT<N>& e, double lna, double& x, N& r_h2o, N& r_co2,
+template <class N, class X>
+void hybeqk(const ConditionsT<N, X>& c, EvalT<N, X>& e, double lna, double& x, N& r_h2o, N& r_co2,
             N& r_ch4, N& lnk_w, N& lnk_co2, N& lnk_co, N& lnk_ch4) {
   static constexpr int kAll[] = {H2O, CO2, CO, CH4, H2, H2S, O2, SO2, COS};
   static constexpr int kHs[] = {1, 2, 3};
@@ -105,14 +105,15 @@ void hybeqk(const ConditionsT<N>& c, EvalT<N>& e, double lna, double& x, N& r_h2
   lnk_ch4 = kKCH4.at(t) + delta;
 }
 
-#define FLUIDSUITE_GRAPHITE_BUFFERED(N)                                                       \
-  template void mrk_mix_hybrid<N>(const ConditionsT<N>&, EvalT<N>&, SpeciesList, const N&,      \
-                                  const N&, const N&);                                         \
-  template void add_hybrid_volume<N>(EvalT<N>&);                                                \
-  template void hybeqk<N>(const ConditionsT<N>&, EvalT<N>&, double, double&, N&, N&, N&, N&, N&, \
-                          N&, N&);
-FLUIDSUITE_GRAPHITE_BUFFERED(double)
-FLUIDSUITE_GRAPHITE_BUFFERED(Jet)
+#define FLUIDSUITE_GRAPHITE_BUFFERED(N, X)                                                        \
+  template void mrk_mix_hybrid<N, X>(const ConditionsT<N, X>&, EvalT<N, X>&, SpeciesList, const N&, \
+                                     const N&, const N&);                                         \
+  template void add_hybrid_volume<N, X>(EvalT<N, X>&);                                              \
+  template void hybeqk<N, X>(const ConditionsT<N, X>&, EvalT<N, X>&, double, double&, N&, N&, N&, N&, \
+                             N&, N&, N&);
+FLUIDSUITE_GRAPHITE_BUFFERED(double, double)
+FLUIDSUITE_GRAPHITE_BUFFERED(Jet, double)
+FLUIDSUITE_GRAPHITE_BUFFERED(Jet, Jet)
 #undef FLUIDSUITE_GRAPHITE_BUFFERED
 
 namespace {

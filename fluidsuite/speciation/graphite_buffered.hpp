@@ -57,18 +57,18 @@ void fo2buf(const Conditions& c, const BufferSettings& b, Eval& e, double& fo2);
 // coefficients of all nine species in phi_sp) and the four ln K, those of the
 // graphite reactions with the pressure term of graphite and ln a(graphite)
 // `lna`. The composition variable x is kept within 1e-10..1-1e-10.
-template <class N>
-void hybeqk(const ConditionsT<N>& c, EvalT<N>& e, double lna, double& x, N& r_h2o, N& r_co2,
+template <class N, class X>
+void hybeqk(const ConditionsT<N, X>& c, EvalT<N, X>& e, double lna, double& x, N& r_h2o, N& r_co2,
             N& r_ch4, N& lnk_w, N& lnk_co2, N& lnk_co, N& lnk_ch4);
 // Hybrid fugacity coefficients: the MRK mixture of the listed species, with
 // H2O, CO2 and CH4 corrected by their pure-species HSMRK/MRK ratios.
-template <class N>
-void mrk_mix_hybrid(const ConditionsT<N>& c, EvalT<N>& e, SpeciesList list, const N& r_h2o,
+template <class N, class X>
+void mrk_mix_hybrid(const ConditionsT<N, X>& c, EvalT<N, X>& e, SpeciesList list, const N& r_h2o,
                     const N& r_co2, const N& r_ch4);
 // Hybrid molar volume: vmol plus the HSMRK-MRK volume differences of pure
 // H2O, CO2 and CH4, each at its mole fraction.
-template <class N>
-void add_hybrid_volume(EvalT<N>& e);
+template <class N, class X>
+void add_hybrid_volume(EvalT<N, X>& e);
 
 // EoS code 7: y_sp, phi_sp, lnf[1..2], vmol, lnfo2.
 void cohgra(const Conditions& c, const BufferSettings& b, Eval& e);

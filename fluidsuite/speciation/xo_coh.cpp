@@ -175,16 +175,16 @@ void evalxc(Eval& e, double a, double b, double c, double w, double y5, double& 
   stop_with(e, 0, "evalxc", {" both roots negative in evalxc"});
 }
 
-template <class N>
-void maxh2o(const ConditionsT<N>& c, EvalT<N>& e) {
+template <class N, class X>
+void maxh2o(const ConditionsT<N, X>& c, EvalT<N, X>& e) {
   const N p = c.pres, t = c.temp;
   e.res.lnf[1] = maxh2o_fit(kLnfH2o, p, t);
   e.res.lnf[2] = maxh2o_fit(kLnfCo2, p, t);
   e.lnfo2 = maxh2o_fit(kLnfO2, p, t);
 }
 
-template void maxh2o<double>(const Conditions&, Eval&);
-template void maxh2o<Jet>(const ConditionsT<Jet>&, EvalT<Jet>&);
+template void maxh2o<double, double>(const Conditions&, Eval&);
+template void maxh2o<Jet, double>(const ConditionsT<Jet, double>&, EvalT<Jet, double>&);
 
 void hocgra(const Conditions& c, const BufferSettings& b, Eval& e, const XoCohMemory& mem) {
   resume(e, mem);

@@ -27,8 +27,8 @@ struct XoCohMemory {
 };
 
 // EoS code 9: lnf[1..2] and lnfo2 of the maximum-H2O fluid from its fits.
-template <class N>
-void maxh2o(const ConditionsT<N>& c, EvalT<N>& e);
+template <class N, class X>
+void maxh2o(const ConditionsT<N, X>& c, EvalT<N, X>& e);
 // EoS code 10: y_sp, phi_sp, lnf[1..2], vmol, lnfo2; Outcome::NotConverged
 // when the speciation failed.
 void hocgra(const Conditions& c, const BufferSettings& b, Eval& e, const XoCohMemory& mem);

@@ -16,24 +16,24 @@ namespace fluidsuite::detail {
 
 namespace {
 
-template <class N>
-using Model = void (*)(const ConditionsT<N>&, EvalT<N>&);
+template <class N, class X>
+using Model = void (*)(const ConditionsT<N, X>&, EvalT<N, X>&);
 
 // The model function of a molecular code.
-template <class N>
-Model<N> molecular(int code) {
+template <class N, class X>
+Model<N, X> molecular(int code) {
   switch (code) {
-    case 1: return hsmrk_h2o_co2<N>;
-    case 2: return mrk_hsmrk_hybrid<N>;
-    case 3: return saxfei<N>;
-    case 5: return cork_h2o_co2<N>;
-    case 6: return trkmrk<N>;
-    case 13: return h2h2o<N>;
-    case 15: return h2h2o_lowt<N>;
-    case 18: return delany_hybrid<N>;
-    case 21: return hc_hybrid<N>;
-    case 22: return dhcork<N>;
-    default: return mrk_h2o_co2<N>;  // codes 0 and 23
+    case 1: return hsmrk_h2o_co2<N, X>;
+    case 2: return mrk_hsmrk_hybrid<N, X>;
+    case 3: return saxfei<N, X>;
+    case 5: return cork_h2o_co2<N, X>;
+    case 6: return trkmrk<N, X>;
+    case 13: return h2h2o<N, X>;
+    case 15: return h2h2o_lowt<N, X>;
+    case 18: return delany_hybrid<N, X>;
+    case 21: return hc_hybrid<N, X>;
+    case 22: return dhcork<N, X>;
+    default: return mrk_h2o_co2<N, X>;  // codes 0 and 23
   }
 }
 
@@ -57,7 +57,7 @@ constexpr Mixture mixture_of(int code) {
 }
 
 template <class N>
-ConditionsT<N> at(double p, double t, double x) {
+ConditionsT<N, double> at(double p, double t, double x) {
   if constexpr (kIsJet<N>) {
     return {Jet::pressure(p), Jet::temperature(t), x};
   } else {
@@ -67,11 +67,11 @@ ConditionsT<N> at(double p, double t, double x) {
 
 // The mixture of a speciation code at the fractions y, held fixed.
 template <class N>
-void mixture(int code, const ConditionsT<N>& c, const SpeciesArray& y, EvalT<N>& e,
+void mixture(int code, const ConditionsT<N, double>& c, const SpeciesArray& y, EvalT<N, double>& e,
              FixedFluid<N>& out) {
   const Mixture mix = mixture_of(code);
   const SpeciesList list(mix.species.data(), mix.n);
-  for (int s = 1; s <= 10; ++s) e.sp.y_sp[s] = y[s];
+  e.sp.y_sp = y;
   // A pure-CO2 fluid of codes 7 and 8 is the pure species as the model gives
   // it when f(O2) is above graphite saturation: MRK, HSMRK for code 8.
   if ((code == 7 || code == 8) && y[CO2] == 1) {
@@ -122,7 +122,7 @@ bool runs_on_jets(const ModelSpec& m) {
 }
 
 void eval_node_on_jets(const ModelSpec& m, const Conditions& c, ModelMemory& mem, Eval& e,
-                       EvalT<Jet>& je) {
+                       JetEval& je) {
   // The dispatcher's clamp, and the fluid's start as Fluid::evaluate sets it.
   const double x = c.xcomp > 1 ? 1 : c.xcomp < 0 ? 0 : c.xcomp;
   je.report = e.report;
@@ -134,22 +134,22 @@ void eval_node_on_jets(const ModelSpec& m, const Conditions& c, ModelMemory& mem
     je.res.vmol = je.volume;
     return;
   }
-  for (Jet& y : je.sp.y_sp) y = 0;
+  je.sp.y_sp = SpeciesArray{};
   je.lnfo2 = e.lnfo2;
   je.lnfs2 = e.lnfs2;
   je.volume = e.volume;
-  const ConditionsT<Jet> cj{Jet::pressure(c.pres), Jet::temperature(c.temp), x};
+  const ConditionsT<Jet, double> cj{Jet::pressure(c.pres), Jet::temperature(c.temp), x};
   if (m.kind == Kind::MaxH2O) {
     maxh2o(cj, je);
   } else {
-    molecular<Jet>(m.code)(cj, je);
+    molecular<Jet, double>(m.code)(cj, je);
   }
   // On the values: what eos_dispatch and eval_node leave.
   e.outcome = je.outcome;
   e.res.vmol = je.res.vmol.v;
   for (int k = 1; k <= 2; ++k) e.res.lnf[k] = je.res.lnf[k].v;
   for (int s = 0; s <= 10; ++s) {
-    e.sp.y_sp[s] = je.sp.y_sp[s].v;
+    e.sp.y_sp[s] = je.sp.y_sp[s];
     e.sp.phi_sp[s] = je.sp.phi_sp[s].v;
     e.sp.v_sp[s] = je.sp.v_sp[s].v;
   }
@@ -167,7 +167,7 @@ void eval_node_on_jets(const ModelSpec& m, const Conditions& c, ModelMemory& mem
   clear_pure_co2(m, e.sp.y_sp);
 }
 
-void fixed_fluid_of(const ModelSpec& m, double x, const EvalT<Jet>& je, FixedFluid<Jet>& out) {
+void fixed_fluid_of(const ModelSpec& m, double x, const JetEval& je, FixedFluid<Jet>& out) {
   x = x > 1 ? 1 : x < 0 ? 0 : x;
   out.has = {};
   out.has_volume = true;
@@ -206,9 +206,9 @@ bool fixed_fluid(const ModelSpec& m, double p, double t, double x, const Eval& f
   out.has = {};
   out.has_volume = false;
   x = x > 1 ? 1 : x < 0 ? 0 : x;
-  const ConditionsT<N> c = at<N>(p, t, x);
+  const ConditionsT<N, double> c = at<N>(p, t, x);
   Report silent;  // the call `found` said what there is to say
-  EvalT<N> e(silent);
+  EvalT<N, double> e(silent);
   try {
     switch (m.kind) {
       case Kind::Binary:
@@ -238,7 +238,7 @@ bool fixed_fluid(const ModelSpec& m, double p, double t, double x, const Eval& f
             out.has_volume = true;
             return true;
           }
-          molecular<N>(m.code)(c, e);
+          molecular<N, double>(m.code)(c, e);
           const bool binary = m.kind == Kind::Binary;
           out.has[H2O] = binary ? 1 - x > 1e-38 : true;
           out.has[binary ? CO2 : H2] = binary ? x > 1e-38 : true;
@@ -260,12 +260,13 @@ bool fixed_fluid(const ModelSpec& m, double p, double t, double x, const Eval& f
   return false;
 }
 
-template <class N>
-void molecular_model(int code, const ConditionsT<N>& c, EvalT<N>& e) {
-  molecular<N>(code)(c, e);
+template <class N, class X>
+void molecular_model(int code, const ConditionsT<N, X>& c, EvalT<N, X>& e) {
+  molecular<N, X>(code)(c, e);
 }
-template void molecular_model<double>(int, const Conditions&, Eval&);
-template void molecular_model<Jet>(int, const ConditionsT<Jet>&, EvalT<Jet>&);
+template void molecular_model<double, double>(int, const Conditions&, Eval&);
+template void molecular_model<Jet, double>(int, const ConditionsT<Jet, double>&, JetEval&);
+template void molecular_model<Jet, Jet>(int, const ConditionsT<Jet>&, EvalT<Jet>&);
 
 template bool fixed_fluid<double>(const ModelSpec&, double, double, double, const Eval&,
                                   FixedFluid<double>&);

@@ -19,6 +19,9 @@
 
 namespace fluidsuite::detail {
 
+// The record of a model on Jets at fixed composition.
+using JetEval = EvalT<Jet, double>;
+
 template <class N>
 struct FixedFluid {
   SpeciesArrayT<N> lnf{};      // ln f of the species it gives, f in bar (atm for the Haar water)
@@ -44,13 +47,14 @@ bool runs_on_jets(const ModelSpec& m);
 // One grid node of such a code as eval_node makes it, the model on Jets: its
 // notices into e's report, its values into e, its Jets into je.
 void eval_node_on_jets(const ModelSpec& m, const Conditions& c, ModelMemory& mem, Eval& e,
-                       EvalT<Jet>& je);
+                       JetEval& je);
 // The fluid of that node from its Jets.
-void fixed_fluid_of(const ModelSpec& m, double x, const EvalT<Jet>& je, FixedFluid<Jet>& out);
+void fixed_fluid_of(const ModelSpec& m, double x, const JetEval& je, FixedFluid<Jet>& out);
 
-// The model function of a molecular code (Kind Binary or H2H2O).
-template <class N>
-void molecular_model(int code, const ConditionsT<N>& c, EvalT<N>& e);
+// The model function of a molecular code (Kind Binary or H2H2O); with X Jet,
+// derivatives by the composition variable.
+template <class N, class X>
+void molecular_model(int code, const ConditionsT<N, X>& c, EvalT<N, X>& e);
 
 // The derivative quantities each code gives, by the names of Derivatives'
 // members ("dlnf_dp", "vbar", "h_res_j_per_mol", ...).
