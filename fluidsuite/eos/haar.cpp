@@ -57,6 +57,13 @@ N add_term(const N& rho, const N& t, N& delta) {
   return w > -100 ? kAddG * 1.0 * exp(w) : N(0.0);  // delta^l with l = 0
 }
 
+// g/d on a Jet, its value the quotient itself, inv the reciprocal of d's value.
+inline Jet quotient(double g, const Jet& d, double inv) {
+  const double q = g / d.v;
+  const double qt = -q * d.t * inv;
+  return {q, -q * d.p * inv, qt, (-2 * (qt * d.t) - q * d.tt) * inv};
+}
+
 // std::clamp and std::max as the solver uses them, for either number type.
 template <class N>
 N clamped(const N& v, double lo, double hi) {
@@ -98,6 +105,9 @@ void haar_h2o(const ConditionsT<N, X>& c, EvalT<N, X>& e, int& steps) {
 
   const N tau = t / 647.073;
   const auto tp = powers<7>(tau);
+  std::array<double, 7> inv_tp{};  // 1/tau^l, for the quotients' derivatives on Jets
+  if constexpr (kIsJet<N>)
+    for (int l = 0; l < 7; ++l) inv_tp[l] = 1 / value(tp[l]);
   const N b = sp(0.7478629f) - sp(0.3540782f) * log(tau) + sp(0.007159876f) / tp[3] -
               sp(0.003528426f) / tp[5];
   const N bbig =
@@ -123,10 +133,22 @@ void haar_h2o(const ConditionsT<N, X>& c, EvalT<N, X>& e, int& steps) {
     const auto ep = powers<9>(ebig);
 
     N s1 = 0, s2 = 0;
-    for (const Term& term : kTerms) {
-      const N ti = term.g / tp[term.l] * ep[term.k - 1];
-      s1 += ti;
-      s2 += ti * (2 + rhoc * (term.k * e - 1) / ebig);
+    if constexpr (kIsJet<N>) {
+      // The same values term by term; the factor of each k and the quotients
+      // by each power of tau formed once.
+      std::array<N, 10> factor;
+      for (int k = 1; k <= 9; ++k) factor[k] = 2 + rhoc * (k * e - 1) / ebig;
+      for (const Term& term : kTerms) {
+        const N ti = quotient(term.g, tp[term.l], inv_tp[term.l]) * ep[term.k - 1];
+        s1 += ti;
+        s2 += ti * factor[term.k];
+      }
+    } else {
+      for (const Term& term : kTerms) {
+        const N ti = term.g / tp[term.l] * ep[term.k - 1];
+        s1 += ti;
+        s2 += ti * (2 + rhoc * (term.k * e - 1) / ebig);
+      }
     }
     if (additional) {
       N delta = 0;
@@ -168,7 +190,11 @@ void haar_h2o(const ConditionsT<N, X>& c, EvalT<N, X>& e, int& steps) {
   const N a_base = -log(omy) - sp(43.333333f) / omy + sp(28.166666f) / (omy * omy) +
                    4 * y * bb + sp(15.166667f) + log(rho * kRw * t / kHaarStandardStateBar);
   N sum = 0;
-  for (const Term& term : kTerms) sum += term.g / tp[term.l] * ep[term.k] / term.k;
+  if constexpr (kIsJet<N>) {
+    for (const Term& term : kTerms) sum += quotient(term.g, tp[term.l], inv_tp[term.l]) * ep[term.k] / term.k;
+  } else {
+    for (const Term& term : kTerms) sum += term.g / tp[term.l] * ep[term.k] / term.k;
+  }
   N ar = a_base * rt + sum;
   if (additional) {
     N delta = 0;
