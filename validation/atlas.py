@@ -22,6 +22,11 @@ results say. Codes 7 and 8 are pure CO2 only where they assume it (status
 Besides the end members: the mixing of every X(CO2) code (activity
 coefficients and the spread of fugacities between codes) and the oxygen
 buffers of codes 7 and 8 against the maximum-H2O fluid and FMQ.
+
+Besides ln phi and V: the departures of H, S and Cp from the ideal gas against
+the reference's (the models' from their exact derivatives,
+evaluate(..., derivatives=True)), with docs/atlas/caloric.png; and every
+code's volume against the derivative of its own ln f (sum of y vbar against V).
 """
 
 import argparse
@@ -159,7 +164,8 @@ def evaluate(ref, members, runs):
     for code, species, x, setup in members:
         r = ref[ref.species == species]
         t_kelvin = r.t_celsius.to_numpy() + KELVIN
-        out = fluidsuite.Fluid(code, **setup).evaluate(r.p_bar.to_numpy(dtype=float), t_kelvin, x)
+        out = fluidsuite.Fluid(code, **setup).evaluate(r.p_bar.to_numpy(dtype=float), t_kelvin, x,
+                                                       derivatives=True)
         with np.errstate(invalid="ignore", divide="ignore"):
             d = pd.DataFrame({
                 "code": code, "species": species, "x": np.nan if x is None else x,
@@ -169,7 +175,13 @@ def evaluate(ref, members, runs):
                 "ln_phi_ref": r.ln_phi.to_numpy(), "ln_phi": np.log(out["phi_" + species].to_numpy()),
                 "v_ref": r.v_cm3_per_mol.to_numpy(), "v": out.v_cm3_per_mol.to_numpy(),
                 "validated": (r.within_validated_range == "yes").to_numpy(),
+                "h_ref": r.h_res_j_per_mol.to_numpy(), "h": out.h_res_j_per_mol.to_numpy(),
+                "s_ref": r.s_res_j_per_mol_k.to_numpy(), "s": out.s_res_j_per_mol_k.to_numpy(),
+                "cp_ref": r.cp_res_j_per_mol_k.to_numpy(), "cp": out.cp_res_j_per_mol_k.to_numpy(),
             })
+            d["dh"] = d.h - d.h_ref
+            d["ds"] = d.s - d.s_ref
+            d["dcp"] = d.cp - d.cp_ref
             d["d_ln_phi"] = d.ln_phi - d.ln_phi_ref
             d["dv_rel"] = d.v / d.v_ref - 1
             same_branch = np.abs(np.log(d.v / d.v_ref)) <= SAME_BRANCH
@@ -772,6 +784,194 @@ def isochore_picture(iso, outdir):
     plt.close(fig)
 
 
+def caloric_cell(d):
+    """ΔH / ΔS / ΔCp of largest magnitude over the compared points of d."""
+    c = d[d.compared & np.isfinite(d.dh)]
+    if c.empty:
+        return "—"
+    text = "%+.0f / %+.2f / %+.2f" % (signed_max(c.dh), signed_max(c.ds), signed_max(c.dcp))
+    return text + ("*" if not d.validated.all() else "")
+
+
+def same_caloric(points):
+    """Per species, the codes grouped by identical departures: [(species, [codes])]."""
+    groups = {}
+    for (code, species), d in points.groupby(["code", "species"], sort=True):
+        key = (species, d.h.to_numpy().tobytes(), d.s.to_numpy().tobytes(), d.cp.to_numpy().tobytes())
+        groups.setdefault(key, []).append(code)
+    return [(key[0], codes) for key, codes in groups.items()]
+
+
+def caloric_ranking(points, groups):
+    """Per species and regime, the four models of smallest largest |ΔH| over
+    the points compared, with their largest |ΔS| and |ΔCp| there."""
+    out = []
+    for species in ("H2O", "CO2"):
+        for label, select in REGIMES:
+            entries = []
+            for sp, codes in groups:
+                if sp != species:
+                    continue
+                d = points[(points.code == codes[0]) & (points.species == species)]
+                sel = d[select(d)]
+                c = sel[sel.compared & np.isfinite(sel.dh)]
+                if c.empty:
+                    continue
+                missing = int((~sel.counted).sum())
+                entries.append((missing > 0, np.abs(c.dh).max(), np.abs(c.ds).max(), np.abs(c.dcp).max(), codes,
+                                missing))
+            entries.sort(key=lambda e: (e[0], e[1]))
+            text = ["%s %.0f J/mol (|ΔS| %.2f, |ΔCp| %.1f)%s" % (
+                codes_text(codes), h, sv, cp, " (no answer at %d points)" % missing if partial else "")
+                for partial, h, sv, cp, codes, missing in entries[:4]]
+            out.append("- ΔH, %s, %s: %s" % (species, label, "; ".join(text) if text else "none"))
+    return out
+
+
+def caloric_meaning(points, groups):
+    """What the departures' errors mean for a user, each figure computed: per
+    species, over the validated points, the model closest in H (among those
+    that answer everywhere there), its largest |ΔH| set against the departure
+    and against R T, and its |ΔS| and |ΔCp|."""
+    out = []
+    for species in ("H2O", "CO2"):
+        best = None
+        for sp, codes in groups:
+            if sp != species:
+                continue
+            d = points[(points.code == codes[0]) & (points.species == species) & points.validated]
+            c = d[d.compared & np.isfinite(d.dh)]
+            if c.empty or (~d.counted).any():
+                continue
+            if best is None or np.abs(c.dh).max() < np.abs(best[1].dh).max():
+                best = (codes, c)
+        if best is None:
+            continue
+        codes, c = best
+        at = c.iloc[int(np.argmax(np.abs(c.dh.to_numpy())))]
+        rt = fluidsuite.GAS_CONSTANT * (c.t_celsius + KELVIN)
+        out.append("- For %s, where the reference is validated, %s comes closest in H: |ΔH| ≤ %.0f J/mol (at %g bar and "
+                   "%g °C, where H_res is %.0f J/mol), at most %.3f R T; its |ΔS| ≤ %.2f J/(mol K) and |ΔCp| ≤ %.1f "
+                   "J/(mol K). An enthalpy or entropy balance that takes its departures for the reference's is off by "
+                   "those amounts per mole of %s (H by |ΔCp| times the span of T as well); half of its points are within "
+                   "%.0f J/mol in H."
+                   % (species, codes_text(codes), np.abs(c.dh).max(), at.p_bar, at.t_celsius, at.h_ref,
+                      np.max(np.abs(c.dh) / rt), np.abs(c.ds).max(), np.abs(c.dcp).max(), species,
+                      np.median(np.abs(c.dh))))
+    return out
+
+
+def caloric_panel(points, groups, outdir):
+    import matplotlib
+    matplotlib.use("Agg")
+    import matplotlib.pyplot as plt
+
+    rows = [("H2O", "dh", "ΔH (J/mol)"), ("CO2", "dh", "ΔH (J/mol)"), ("H2O", "dcp", "ΔCp (J/(mol K))"),
+            ("CO2", "dcp", "ΔCp (J/(mol K))")]
+    fig, axes = plt.subplots(len(rows), len(PANEL_T), figsize=(3.0 * len(PANEL_T), 12.0), dpi=80, sharex=True)
+    colours = plt.get_cmap("tab20").colors
+    for row, (species, column, label) in enumerate(rows):
+        lines = [codes for sp, codes in groups if sp == species]
+        for col, tc in enumerate(PANEL_T):
+            ax = axes[row, col]
+            for k, codes in enumerate(lines):
+                d = points[(points.species == species) & (points.code == codes[0]) & (points.t_celsius == tc)]
+                c = d[d.compared].sort_values("p_bar")
+                ax.plot(c.p_bar, c[column], marker="os^vD<>"[k % 7], ms=3, lw=1, color=colours[k % 20],
+                        label=", ".join(str(x) for x in codes))
+            ax.axhline(0, color="0.6", lw=0.8, zorder=0)
+            ax.set_xscale("log")
+            ax.set_yscale("symlog", linthresh=100 if column == "dh" else 1)
+            ax.set_title("%s, %d °C" % (species, tc), fontsize=10)
+            if col == 0:
+                ax.set_ylabel(label)
+            if row == len(rows) - 1:
+                ax.set_xlabel("P (bar)")
+        axes[row, -1].legend(title="code", fontsize=7, loc="upper left", bbox_to_anchor=(1, 1))
+    fig.suptitle("Departures from the ideal gas, model − reference (IAPWS-95 for H2O, Span & Wagner 1996 for CO2)",
+                 fontsize=10)
+    fig.tight_layout()
+    fig.savefig(os.path.join(outdir, "caloric.png"))
+    plt.close(fig)
+
+
+# Why a code's volume differs from R T times the derivative of its ln f
+# (R = 8.3144126 J/(mol K)): the findings behind the library's test of it.
+VOLUME_CAUSES = {
+    0: "none but the gas constant: V = R' T d ln f/dP with MRK's own R' (83.14409637 in the mixture, 83.1441 at "
+       "an end member)",
+    1: "HSMRK's R' = 83.14 (R/R' − 1 = 5.0e-5), and its volume solve stops at a step below 0.01 cm³/mol: ln f's "
+       "slope follows the stopped solve",
+    2: "the HSMRK end members (R' = 83.14, their stopped solves) in an MRK mixture (R' 83.144096)",
+    3: "none: V = Σ x Z R T/P of its own Z",
+    4: "ln f integrates V·(P(V + h) − P(V))/h, a forward difference (h = 0.001 cm³/mol), by a Romberg estimate "
+       "that stops 1e-4 off the integral where the integrand falls over four decades of V",
+    5: "CORK's end members take R' = 8.314 J/(mol K) (5.0e-5), its mixing terms R",
+    6: "the Haar water's density search stops at 5 % agreement: V is that iterate's; with CORK CO2 (R' = 8.314) "
+       "and the MRK mixture",
+    7: "the speciation stops once y(H2O) settles: V is the MRK mixture's at the fractions of the pass before",
+    8: "as code 7, with the HSMRK/MRK corrections (R' 83.14)",
+    10: "as code 8",
+    11: "as code 7",
+    12: "as code 8",
+    13: "the HSMRK/MRK ratio of pure water (R' 83.14, its stopped solve) on an MRK mixture",
+    15: "as code 13",
+    16: "the speciation stops once y(H2O) settles, and the HSMRK/MRK ratio of water (R' 83.14)",
+    17: "as code 16",
+    18: "as code 2; above 10 kbar Delany's water, whose V is its own dG/dP",
+    19: "as code 8; its passes settle y(H2O) while other fractions still move",
+    20: "as code 19",
+    21: "as code 2; above 1 kbar Halbach & Chatterjee water, whose V is the integrand of its ln f",
+    22: "as code 18, with CORK CO2 (R' = 8.314)",
+    23: "as code 0",
+}
+# Where each code is sampled: compositions (and setups) with an answer.
+VOLUME_SAMPLES = {"X(CO2)": [0.0, 0.3, 0.7, 1.0], "X(H2)": [0.0, 0.3, 0.7], "X(O)": [0.2, 0.4, 0.6], "": [None]}
+VOLUME_SETUPS = {19: {"xs": 0.5}, 20: {"xc": 0.05}}
+
+
+def volume_consistency(table, ref):
+    """Per code: the largest |Σ y vbar/V − 1| over the reference grid's P and
+    T at a few compositions, and where; and the largest inside the code's
+    recommended ranges (None where it has none).
+    [(code, worst, (p, t in C, x), worst in range)]."""
+    grid = ref[ref.species == "H2O"][["p_bar", "t_celsius"]]
+    out = []
+    for code, m in table.iterrows():
+        if not m.has_model or "z" not in m.derivatives:
+            continue
+        fluid = fluidsuite.Fluid(code, **VOLUME_SETUPS.get(code, {}))
+        boxes = list(m.recommended.values())
+        worst, where, in_range = 0.0, None, (0.0 if boxes else None)
+        for x in VOLUME_SAMPLES[m.composition]:
+            r = quiet_evaluate_derivatives(fluid, grid.p_bar.to_numpy(float), grid.t_celsius.to_numpy() + KELVIN,
+                                           1.0 if x is None else x)
+            ok = r[r.status == "ok"]
+            total = sum(ok["y_" + sp].fillna(0).to_numpy() * np.nan_to_num(ok["vbar_" + sp].to_numpy())
+                        for sp in fluidsuite.SPECIES)
+            e = np.abs(total / ok.v_cm3_per_mol.to_numpy() - 1)
+            if not len(e):
+                continue
+            k = int(np.nanargmax(e))
+            if e[k] > worst:
+                worst, where = float(e[k]), (ok.p_bar.iloc[k], ok.t_kelvin.iloc[k] - KELVIN, x)
+            if boxes:
+                p, t = ok.p_bar.to_numpy(), ok.t_kelvin.to_numpy()
+                inside = np.zeros(len(ok), dtype=bool)
+                for pmin, pmax, tmin, tmax in boxes:
+                    inside |= (p >= pmin) & (p <= pmax) & (t >= tmin) & (t <= tmax)
+                if inside.any():
+                    in_range = max(in_range, float(np.nanmax(e[inside])))
+        out.append((code, worst, where, in_range))
+    return out
+
+
+def quiet_evaluate_derivatives(fluid, p, t, x):
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", fluidsuite.FluidWarning)
+        return fluid.evaluate(p, t, x, derivatives=True)
+
+
 def write_ranges(path, ranges):
     lines = ["// Generated by validation/atlas.py (make atlas); do not edit.",
              "// {code, {species, p_min_bar, p_max_bar, t_min_kelvin, t_max_kelvin}}"]
@@ -801,13 +1001,16 @@ def main(argv=None):
     atlas = os.path.join(args.out, "atlas")
     os.makedirs(atlas, exist_ok=True)
     columns = ["code", "species", "x", "p_bar", "t_celsius", "status", "ln_phi", "d_ln_phi", "v", "dv_rel",
-               "validated", "compared", "notices"]
+               "h", "dh", "s", "ds", "cp", "dcp", "validated", "compared", "notices"]
     points[columns].to_csv(os.path.join(atlas, "deviations.csv"), index=False, float_format="%.10g")
 
     ranges = {(c, s): recommended_range(d) for (c, s), d in points.groupby(["code", "species"])}
     groups = same_results(points)
     scans = {(c, s): isotherm_scan(c, s, x, setup) for c, s, x, setup in members}
     pictures = maps(points, groups, ranges, atlas)
+    caloric_groups = same_caloric(points)
+    caloric_panel(points, caloric_groups, atlas)
+    consistency = volume_consistency(table, ref)
     iso = isochores(points, members, table)
     iso[["code", "species", "p_bar", "t_celsius", "iso_status", "p_model", "dp_rel", "validated", "iso_compared"]].to_csv(
         os.path.join(atlas, "isochores.csv"), index=False, float_format="%.10g")
@@ -863,6 +1066,28 @@ def main(argv=None):
            "![ΔP/P along isochores, all models](atlas/isochores.png)", ""]
     md.append(md_table(["code", "species"] + ["%s kbar" % label for _, _, label in P_BANDS] + ["no root"],
                        isochore_rows(iso)))
+    md += ["", "## Caloric properties", "",
+           "ΔH, ΔS and ΔCp are the model's departures from the ideal gas at the same T and P (H_res, S_res, Cp_res;",
+           "J/mol and J/(mol K)) minus the reference's, at the points where Δ ln φ is compared. The model's come from",
+           "its exact derivatives (`evaluate(..., derivatives=True)`, C++ `Request::derivatives`), the reference's",
+           "from the derivatives of its Helmholtz energy (R its own: 8.314371 and 8.31451 J/(mol K) against the",
+           "suite's %.8g, a difference of 1e-5 of the departures)." % fluidsuite.GAS_CONSTANT, "",
+           "![ΔH and ΔCp against P, all models](atlas/caloric.png)", "",
+           "Largest |ΔH| over the points of each regime, with the largest |ΔS| and |ΔCp| there:", ""]
+    md += caloric_ranking(points, caloric_groups)
+    md += ["", "What it means:", ""]
+    md += caloric_meaning(points, caloric_groups)
+    md += ["", "## Volume and fugacity", "",
+           "Where a model's volume is the derivative of its own ln f, the partial volumes V̄ᵢ = R T ∂ln fᵢ/∂P add up to",
+           "it, Σ yᵢ V̄ᵢ = V (R = %.8g J/(mol K)). The largest relative difference of Σ yᵢ V̄ᵢ from V of each code over" % fluidsuite.GAS_CONSTANT,
+           "the reference's P-T grid at a few compositions, where, and why (the library's tests pin the list):", ""]
+    rows = []
+    for code, worst, where, in_range in consistency:
+        at = "—" if where is None else "%g bar, %g °C, %s" % (where[0], where[1], composition_text(where[2], {}))
+        rows.append(["%d" % code, "%.1e" % worst, at, "—" if in_range is None else "%.1e" % in_range,
+                     VOLUME_CAUSES.get(code, "")])
+    md.append(md_table(["code", "largest Σ y V̄/V − 1 (magnitude)", "where", "largest in its recommended ranges",
+                        "why"], rows))
     md += ["", "## Oddities", ""]
     md += oddities(points, table, members, scans, runs)
     md += [""] + mixtures(table)
@@ -886,6 +1111,16 @@ def main(argv=None):
                 rows.append([label] + cells)
             md.append(md_table(["P (kbar) \\ T (°C)"] + ["%d–%d" % b for b in T_BANDS], rows))
             md += ["", "![code %d %s](atlas/%s)" % (code, species, pictures[(code, species)]), ""]
+            md += ["ΔH / ΔS / ΔCp of %s, J/mol / J/(mol K) / J/(mol K):" % species, ""]
+            rows = []
+            for lo, hi, label in P_BANDS:
+                cells = []
+                for tlo, thi in T_BANDS:
+                    cells.append(caloric_cell(d[(d.p_bar > lo) & (d.p_bar <= hi) & (d.t_celsius >= tlo)
+                                                & (d.t_celsius <= thi)]))
+                rows.append([label] + cells)
+            md.append(md_table(["P (kbar) \\ T (°C)"] + ["%d–%d" % b for b in T_BANDS], rows))
+            md.append("")
     with open(os.path.join(args.out, "accuracy.md"), "w") as f:
         f.write("\n".join(md) + "\n")
     if not args.subset:

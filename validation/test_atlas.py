@@ -111,13 +111,14 @@ T_BANDS = [(300, 400), (450, 600), (650, 800), (850, 1000), (1050, 1200), (1250,
 
 
 def cli_points(fluidcalc, code, species, x, setup, workdir):
-    """ln phi and V of an end member at every reference point, through the
-    command line: ln phi = ln f + ln(standard state) - ln P."""
+    """ln phi, V and the departures H, S, Cp of an end member at every
+    reference point, through the command line: ln phi = ln f + ln(standard
+    state) - ln P."""
     p0 = fluidsuite.models().loc[code, "standard_state_bar"][species]
 
     def run(p):
         cmd = [fluidcalc, "--code", str(code), "--p", "%r:%r:1" % (p, p), "--t", "573.15:1674:50",
-               "--format", "csv", "--jobs", "1", "--quiet"]
+               "--format", "csv", "--jobs", "1", "--quiet", "--derivatives"]
         if x is not None:
             cmd += ["--x", repr(x)]
         for k, v in setup.items():
@@ -135,7 +136,8 @@ def cli_points(fluidcalc, code, species, x, setup, workdir):
         p, tc = float(r["p_bar"]), round(float(r["t_kelvin"]) - KELVIN, 6)
         lnf, y, v = float(r["lnf_" + species]), float(r["y_" + species]), float(r["v_cm3_per_mol"])
         ok = r["status"] in COUNTED and y >= 1 - 1e-9 and math.isfinite(lnf) and math.isfinite(v)
-        out[(p, tc)] = (lnf + math.log(p0) - math.log(p), v) if ok else None
+        caloric = tuple(float(r[k]) for k in ("h_res_j_per_mol", "s_res_j_per_mol_k", "cp_res_j_per_mol_k"))
+        out[(p, tc)] = (lnf + math.log(p0) - math.log(p), v) + caloric if ok else None
     return out
 
 
@@ -157,7 +159,7 @@ def left_out_reference(species):
 
 
 def deviations(model, species):
-    """{(p, t): (d ln phi, dV/V, validated)} of the points compared."""
+    """{(p, t): (d ln phi, dV/V, validated, dH, dS, dCp)} of the points compared."""
     bad = left_out_reference(species)
     out = {}
     for r in REFERENCE[REFERENCE.species == species].itertuples():
@@ -168,7 +170,9 @@ def deviations(model, species):
         if r.t_celsius + KELVIN < critical and abs(math.log(m[1] / r.v_cm3_per_mol)) > math.log(1.5):
             continue  # another branch
         out[(float(r.p_bar), float(r.t_celsius))] = (m[0] - r.ln_phi, m[1] / r.v_cm3_per_mol - 1,
-                                                     r.within_validated_range == "yes")
+                                                     r.within_validated_range == "yes",
+                                                     m[2] - r.h_res_j_per_mol, m[3] - r.s_res_j_per_mol_k,
+                                                     m[4] - r.cp_res_j_per_mol_k)
     return out
 
 
@@ -264,6 +268,96 @@ def test_recommended_ranges_are_the_widest_rectangles_within_the_limit(recompute
                             assert not passes[a:b + 1, c:d + 1].all(), (code, species, ps[a], ps[b], ts[c], ts[d])
 
 
+def parse_caloric_tables(text):
+    """{(code, species): rows} of the tables "ΔH / ΔS / ΔCp of SPECIES"."""
+    out, code, current = {}, None, None
+    for line in text.splitlines():
+        m = re.match(r"### Code (\d+):", line)
+        if m:
+            code = int(m.group(1))
+            continue
+        m = re.match(r"ΔH / ΔS / ΔCp of (H2O|CO2)", line)
+        if m and code is not None:
+            current = []
+            out[(code, m.group(1))] = current
+            continue
+        if current is not None and line.startswith("| ") and not line.startswith("| P (kbar)"):
+            cells = [c.strip() for c in line.strip("| ").split(" | ")]
+            current.append((cells[0], cells[1:]))
+        elif current is not None and not line.startswith("|") and line.strip():
+            current = None
+    return out
+
+
+def test_caloric_tables_agree_with_the_command_line(recomputed):
+    tables = parse_caloric_tables(atlas_text())
+    assert set(tables) == set(recomputed)
+    checked = 0
+    for key, rows in tables.items():
+        dev = recomputed[key][1]
+        for label, cells in rows:
+            lo, hi = P_BANDS[label]
+            for (tlo, thi), cell in zip(T_BANDS, cells):
+                inside = [v for (p, t), v in dev.items() if lo < p <= hi and tlo <= t <= thi and math.isfinite(v[3])]
+                where = "code %d %s %s kbar %d-%d C" % (key[0], key[1], label, tlo, thi)
+                if cell == "—":
+                    assert not inside, where
+                    continue
+                dh, ds, dcp = cell.rstrip("*").split(" / ")
+                for k, shown in ((3, dh), (4, ds), (5, dcp)):
+                    assert close_to_shown(shown, largest([d[k] for d in inside])), where
+                checked += 1
+    assert checked > 0
+
+
+def test_caloric_ranking_agrees_with_the_command_line(recomputed):
+    regimes = {"below 2 kbar": lambda p, valid: valid and p <= 2000,
+               "from 2 kbar to the validated limit": lambda p, valid: valid and p > 2000,
+               "10 to 30 kbar (reference extrapolated)": lambda p, valid: p > 10000}
+    lines = [l for l in atlas_text().splitlines() if l.startswith("- ΔH, ")]
+    assert len(lines) == 6
+    for line in lines:
+        species, rest = line[len("- ΔH, "):].split(", ", 1)
+        label, entries = rest.split(": ", 1)
+        for entry in entries.split("; "):
+            m = re.match(r"codes? ([\d, ]+) (\d+) J/mol \(\|ΔS\| ([\d.]+), \|ΔCp\| ([\d.]+)\)", entry)
+            for code in (int(c) for c in m.group(1).split(", ")):
+                dev = [d for (p, _), d in recomputed[(code, species)][1].items() if regimes[label](p, d[2])]
+                for k, shown in ((3, m.group(2)), (4, m.group(3)), (5, m.group(4))):
+                    assert close_to_shown(shown, max(abs(d[k]) for d in dev)), line
+
+
+def test_volume_list_holds_at_the_points_it_names(fluidcalc, tmp_path):
+    # Each code's worst point, through the command line: sum y vbar against V.
+    rows = re.findall(r"^\| (\d+) \| ([\d.e+-]+) \| ([\d.]+) bar, ([\d.]+) °C, (x = [\d/.]+|its only composition) \| "
+                      r"([\d.e+-]+|—) \|", atlas_text(), re.M)
+    assert {int(r[0]) for r in rows} >= {0, 1, 3, 4, 6, 7, 16, 20, 23}
+    setups = {19: ["--xs", "0.5"], 20: ["--xc", "0.05"]}
+    for code, shown, p, t, x, in_range in rows:
+        if in_range != "—":
+            assert float(in_range) <= 1.05 * float(shown), code
+        code = int(code)
+        cmd = [fluidcalc, "--code", str(code), "--p", "%s:%s:1" % (p, p), "--t", "%r:%r:1" % (float(t) + KELVIN,
+               float(t) + KELVIN), "--format", "csv", "--derivatives", "--jobs", "1"] + setups.get(code, [])
+        if x.startswith("x = "):
+            num, _, den = x[4:].partition("/")
+            cmd += ["--x", repr(float(num) / float(den) if den else float(num))]
+        done = subprocess.run(cmd, capture_output=True, text=True, cwd=tmp_path)
+        assert done.returncode == 0, done.stderr
+        r = next(csv.DictReader(io.StringIO(done.stdout)))
+        total = sum(float(r["y_" + s]) * float(r["vbar_" + s]) for s in fluidsuite.SPECIES
+                    if float(r["y_" + s]) > 0)
+        e = abs(total / float(r["v_cm3_per_mol"]) - 1)
+        assert abs(e - float(shown)) <= 0.051 * float(shown), (code, e, shown)
+        # Saxena & Fei's volume is its ln f's derivative; MRK's with its own gas constant.
+        if code == 3:
+            assert e < 1e-12
+        elif code in (0, 23):
+            assert e < 4e-7
+        else:
+            assert e > 1e-6, code
+
+
 def test_the_tool_on_a_few_models(tmp_path):
     env = dict(os.environ)
     done = subprocess.run([sys.executable, str(HERE / "atlas.py"), "--subset", "--out", str(tmp_path)],
@@ -272,7 +366,7 @@ def test_the_tool_on_a_few_models(tmp_path):
     text = (tmp_path / "accuracy.md").read_text()
     for code in (0, 5, 6):
         assert "### Code %d:" % code in text
-    for name in ("code00_H2O.png", "code05_CO2.png", "code06_H2O.png", "panel.png", "deviations.csv"):
+    for name in ("code00_H2O.png", "code05_CO2.png", "code06_H2O.png", "panel.png", "caloric.png", "deviations.csv"):
         assert (tmp_path / "atlas" / name).stat().st_size > 0
     points = pd.read_csv(tmp_path / "atlas" / "deviations.csv")
     assert set(points.code) == {0, 5, 6}
@@ -280,6 +374,7 @@ def test_the_tool_on_a_few_models(tmp_path):
     assert ("code 6, H2O: on another branch than the reference at 100 bar 300 °C: V 290.7 cm³/mol against 25.2, "
             "a vapour where water is a liquid; the result says so (a notice)") in text
     assert "## Mixtures" in text and "## Buffers" not in text  # the subset has no code 8
+    assert "ΔH / ΔS / ΔCp of H2O" in text and "## Volume and fugacity" in text
 
 
 def cli_isochore(fluidcalc, code, species, x, workdir):
