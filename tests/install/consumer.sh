@@ -72,6 +72,8 @@ for lang in cpp c fortran; do
   "$scratch/cmake-$lang/fugacities" >"$scratch/cmake-$lang.out"
 done
 grep -q "^CORK, X(CO2) = 0.3" "$scratch/cmake-cpp.out"
+"$scratch/cmake-cpp/caloric" >"$scratch/caloric.out"
+grep -q "^CORK, 10 kbar, 1000 K" "$scratch/caloric.out"
 grep -q "y(CH4)" "$scratch/cmake-cpp.out"
 cmp "$scratch/cmake-cpp.out" "$scratch/cmake-c.out"
 if [ $have_fortran = 1 ]; then
