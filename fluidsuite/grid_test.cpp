@@ -163,11 +163,13 @@ Grid grid_for(int code, double scale) {
 
 bool same(const Result& a, const Result& b) {
   if (a.status != b.status || a.message_code != b.message_code) return false;
+  // The row field by field: a memcmp of the whole would read its padding.
   if (std::memcmp(&a.y, &b.y, sizeof a.y) || std::memcmp(&a.ln_f, &b.ln_f, sizeof a.ln_f) ||
-      std::memcmp(&a.phi, &b.phi, sizeof a.phi) || std::memcmp(&a.row, &b.row, sizeof a.row))
+      std::memcmp(&a.phi, &b.phi, sizeof a.phi) || std::memcmp(&a.row.y, &b.row.y, sizeof a.row.y) ||
+      a.row.n != b.row.n)
     return false;
-  const double av[] = {a.v_cm3_per_mol, a.ln_fo2, a.ln_fs2, a.x_o};
-  const double bv[] = {b.v_cm3_per_mol, b.ln_fo2, b.ln_fs2, b.x_o};
+  const double av[] = {a.v_cm3_per_mol, a.ln_fo2, a.ln_fs2, a.x_o, a.row.ln_fo2, a.row.x_o};
+  const double bv[] = {b.v_cm3_per_mol, b.ln_fo2, b.ln_fs2, b.x_o, b.row.ln_fo2, b.row.x_o};
   if (std::memcmp(av, bv, sizeof av)) return false;
   if (a.notices.size() != b.notices.size()) return false;
   for (std::size_t k = 0; k < a.notices.size(); ++k)

@@ -401,8 +401,11 @@ TEST(Derivatives, AskingChangesNoOtherValue) {
       EXPECT_EQ(std::memcmp(&a.y, &r.y, sizeof r.y), 0) << at;
       EXPECT_EQ(std::memcmp(&a.ln_f, &r.ln_f, sizeof r.ln_f), 0) << at;
       EXPECT_EQ(std::memcmp(&a.phi, &r.phi, sizeof r.phi), 0) << at;
-      EXPECT_EQ(std::memcmp(&a.row, &r.row, sizeof r.row), 0) << at;
-      const double av[] = {a.v_cm3_per_mol, a.ln_fo2, a.ln_fs2, a.x_o}, rv[] = {r.v_cm3_per_mol, r.ln_fo2, r.ln_fs2, r.x_o};
+      // The row's fields one by one: a memcmp of the whole would read its padding.
+      EXPECT_EQ(std::memcmp(&a.row.y, &r.row.y, sizeof r.row.y), 0) << at;
+      EXPECT_EQ(a.row.n, r.row.n) << at;
+      const double av[] = {a.v_cm3_per_mol, a.ln_fo2, a.ln_fs2, a.x_o, a.row.ln_fo2, a.row.x_o},
+                   rv[] = {r.v_cm3_per_mol, r.ln_fo2, r.ln_fs2, r.x_o, r.row.ln_fo2, r.row.x_o};
       EXPECT_EQ(std::memcmp(av, rv, sizeof av), 0) << at;
       ASSERT_EQ(a.notices.size(), r.notices.size()) << at;
       stopped[c.code] += r.status == Status::stopped;
