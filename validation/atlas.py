@@ -933,7 +933,7 @@ VOLUME_SETUPS = {19: {"xs": 0.5}, 20: {"xc": 0.05}}
 def volume_consistency(table, ref):
     """Per code: the largest |Σ y vbar/V − 1| over the reference grid's P and
     T at a few compositions, and where; and the largest inside the code's
-    recommended ranges (None where it has none).
+    recommended ranges (None where it has none or no point there answers ok).
     [(code, worst, (p, t in C, x), worst in range)]."""
     grid = ref[ref.species == "H2O"][["p_bar", "t_celsius"]]
     out = []
@@ -942,7 +942,7 @@ def volume_consistency(table, ref):
             continue
         fluid = fluidsuite.Fluid(code, **VOLUME_SETUPS.get(code, {}))
         boxes = list(m.recommended.values())
-        worst, where, in_range = 0.0, None, (0.0 if boxes else None)
+        worst, where, in_range = 0.0, None, None
         for x in VOLUME_SAMPLES[m.composition]:
             r = quiet_evaluate_derivatives(fluid, grid.p_bar.to_numpy(float), grid.t_celsius.to_numpy() + KELVIN,
                                            1.0 if x is None else x)
@@ -961,7 +961,7 @@ def volume_consistency(table, ref):
                 for pmin, pmax, tmin, tmax in boxes:
                     inside |= (p >= pmin) & (p <= pmax) & (t >= tmin) & (t <= tmax)
                 if inside.any():
-                    in_range = max(in_range, float(np.nanmax(e[inside])))
+                    in_range = max(in_range or 0.0, float(np.nanmax(e[inside])))
         out.append((code, worst, where, in_range))
     return out
 
