@@ -305,6 +305,12 @@ TEST(Fluid, PureCO2AssumedIsNotOk) {
     EXPECT_EQ(r.y[CO2], 1);
     EXPECT_EQ(r.y[H2O], 0);
     EXPECT_TRUE(std::isfinite(r.ln_f[CO2]) && r.v_cm3_per_mol > 0);
+    // Its derivatives are those of that pure CO2, the values the same.
+    const Result d = Fluid{fluidsuite::Setup(code)}.evaluate(2000, 1073.15, 1, {.derivatives = true});
+    ASSERT_EQ(d.status, Status::pure_co2_assumed);
+    EXPECT_EQ(d.ln_f[CO2], r.ln_f[CO2]);
+    EXPECT_NEAR(d.derivatives->vbar[CO2] / r.v_cm3_per_mol, 1, 1e-3) << code;
+    EXPECT_TRUE(std::isfinite(d.derivatives->h_res_j_per_mol) && std::isnan(d.derivatives->vbar[H2O])) << code;
     // Below graphite saturation the same fluid is speciated.
     const Result cool = fluid.evaluate(2000, 700, 1);
     EXPECT_TRUE(cool.ok()) << code << " " << status_name(cool.status);

@@ -70,7 +70,8 @@ inline constexpr double kGasConstant = 8.3144126;
 // model runs them (the volume solves of HSMRK and of the Haar water stop
 // short of the root: their derivatives are those of the volume they
 // return), the cubic roots and the volumes of code 4 by the implicit
-// function at the root, the integral of code 4 by Leibniz's rule.
+// function at the root, the Romberg estimate of code 4 by its limits and
+// by T (the derivative of the estimate itself, not of the exact integral).
 //
 // The molecular codes (0-6, 13, 15, 18, 21-23) give them of the model at its
 // composition. The speciation codes (7, 8, 10-12, 16, 17, 19, 20) give them
@@ -82,7 +83,10 @@ inline constexpr double kGasConstant = 8.3144126;
 // v_cm3_per_mol by what that last pass changes (docs/accuracy.md). Code 9
 // (fits of ln f, no fractions) gives dlnf_dp, dlnf_dt and vbar alone.
 // ModelInfo::derivatives lists what each code gives; every other value is
-// NaN, as is everything when the evaluation is not ok.
+// NaN, as is everything when the evaluation is not ok, but for
+// pure_co2_assumed: the derivatives of that pure CO2 (NaN where codes 7 and 8
+// assume it after a speciation that did not settle, whose values belong to
+// no one fluid).
 //
 // R is kGasConstant for every code. Where a model's kernels hold another
 // gas constant (83.14 in HSMRK, 0.008314 kJ/(mol K) in CORK), its volume is
