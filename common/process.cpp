@@ -11,13 +11,12 @@
 #include <cstring>
 #include <ostream>
 
-#include "fluidsuite/version.h"
-
 namespace common {
 
-bool print_version(int argc, const char* const* argv, const char* name, std::ostream& out) {
+bool print_version(int argc, const char* const* argv, const char* name, std::string_view version,
+                   std::ostream& out) {
   if (argc != 2 || std::strcmp(argv[1], "--version") != 0) return false;
-  out << name << " " FLUIDSUITE_VERSION_STRING "\n";
+  out << name << ' ' << version << '\n';
   out.flush();
   return true;
 }

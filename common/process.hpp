@@ -3,6 +3,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <string_view>
 
 namespace common {
 
@@ -17,7 +18,8 @@ int check_standard_streams();
 // The programs whose classic dialogue takes no arguments: true when the
 // only argument is --version, and "NAME VERSION" has then been written to
 // `out`. Any other arguments are left alone, as they always were.
-bool print_version(int argc, const char* const* argv, const char* name, std::ostream& out);
+bool print_version(int argc, const char* const* argv, const char* name, std::string_view version,
+                   std::ostream& out);
 
 // A console on a closed pipe then fails its write with EPIPE, a refused
 // console like any other, instead of killing the process without a word.

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "common/io.hpp"
-#include "fluidsuite/version.h"
 
 namespace common {
 namespace {
@@ -227,7 +226,7 @@ TEST(Version, OnlyTheOneArgument) {
                         {{"ubcconv", "-v"}, false}};
   for (const Case& c : cases) {
     std::ostringstream out;
-    EXPECT_EQ(common::print_version(static_cast<int>(c.argv.size()), c.argv.data(), "ubcconv", out), c.printed);
-    EXPECT_EQ(out.str(), c.printed ? "ubcconv " FLUIDSUITE_VERSION_STRING "\n" : "");
+    EXPECT_EQ(common::print_version(static_cast<int>(c.argv.size()), c.argv.data(), "ubcconv", "1.2.3", out), c.printed);
+    EXPECT_EQ(out.str(), c.printed ? "ubcconv 1.2.3\n" : "");
   }
 }

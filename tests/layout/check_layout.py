@@ -3,7 +3,7 @@
 
 - Only the library (fluidsuite/) includes its internals (fluidsuite/<folder>/...);
   every client includes the public headers (fluidsuite/*.hpp, fluidsuite/*.h) alone.
-- Nothing in fluidsuite/ includes a client's folder.
+- Nothing in fluidsuite/ includes a client's folder; common/ includes nothing but itself.
 - The folders' include graph has no cycle (a folder of the library counts on its
   own; the library's public headers count as the folder "fluidsuite (public)").
 
@@ -84,6 +84,8 @@ def main():
                 faults.append(f"{f}: includes the library-internal header {inc}")
             if in_library and inc.split("/")[0] in CLIENTS + ("fluidcalc",):
                 faults.append(f"{f}: the library includes the client header {inc}")
+            if f.startswith("common/") and not inc.startswith("common/"):
+                faults.append(f"{f}: common/ includes {inc}, outside itself")
             if f.startswith("fluidsuite/") and len(f.split("/")) == 2 and not f.endswith((".cpp", ".c")) \
                     and is_internal(inc):
                 faults.append(f"{f}: a public header includes the internal header {inc}")
