@@ -19,10 +19,8 @@ constexpr double kV0 = sp(37.3f);  // reference volume of the a(V), b(V) fits
 constexpr int kMaxStages = 20;   // Romberg stages
 constexpr int kMaxPoints = 40;   // Neville table size
 
-}  // namespace
-
-double br_pressure(double rt, double sqrt_t, double v, double range_v) {
-  double c0, c1;
+// The constants of b(V) for the range of range_v.
+void range_constants(double range_v, double& c0, double& c1) {
   if (range_v <= kVLow) {
     c0 = sp(1.856669f);
     c1 = sp(0.0637935f);
@@ -33,6 +31,13 @@ double br_pressure(double rt, double sqrt_t, double v, double range_v) {
     c0 = sp(7.352629f);
     c1 = sp(0.241413f);
   }
+}
+
+}  // namespace
+
+double br_pressure(double rt, double sqrt_t, double v, double range_v) {
+  double c0, c1;
+  range_constants(range_v, c0, c1);
   const double b = (std::log(v / kV0) + c0) / c1;
   const double q = kV0 / v;
   const double a = 72760000 + 65660000 * (q * q * q - q * q * q * q * q * q);
@@ -198,20 +203,6 @@ void brmrk(const Conditions& c, Eval& e, BrmrkMemory& mem) {
 }
 
 namespace {
-
-// The constants of b(V) for the range of range_v.
-void range_constants(double range_v, double& c0, double& c1) {
-  if (range_v <= kVLow) {
-    c0 = sp(1.856669f);
-    c1 = sp(0.0637935f);
-  } else if (range_v < kVHigh) {
-    c0 = sp(11.707864f);
-    c1 = sp(0.363955f);
-  } else {
-    c0 = sp(7.352629f);
-    c1 = sp(0.241413f);
-  }
-}
 
 // The equation at one volume v, range constants c0, c1: b and a as
 // br_pressure forms them, and the two terms of P = R T A - B/sqrt(T),
