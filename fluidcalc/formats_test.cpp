@@ -252,7 +252,7 @@ TEST(ResultFiles, CsvAndJsonReadBackAsTheLibrarysResults) {
     std::vector<fluidsuite::Node> nodes;
     std::vector<fluidsuite::Result> want;
     fluidsuite::Fluid fluid{fluidsuite::Setup(c.code, c.choices)};
-    fluidsuite::run_grid(fluid, g, c.x, {.derivatives = c.derivatives}, [&](const fluidsuite::Node& n, const fluidsuite::Result& r) {
+    fluidsuite::run_grid(fluid, g, c.x, fluidsuite::Request{.derivatives = c.derivatives}, [&](const fluidsuite::Node& n, const fluidsuite::Result& r) {
       nodes.push_back(n);
       want.push_back(r);
       return true;

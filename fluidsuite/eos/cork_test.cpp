@@ -177,7 +177,9 @@ TEST_F(Cork, CarbonDioxideVirialTermStartsAboveFiveKbar) {
 
 // The asymmetric Margules terms obey Gibbs-Duhem: (1-x) d ln g1 + x d ln g2 = 0.
 TEST_F(Cork, MixingTermsObeyGibbsDuhem) {
-  for (const auto& [p, t] : {std::pair{1000.0, 600.0}, {5000.0, 900.0}, {20000.0, 1300.0}}) {
+  for (const auto& [p_node, t_node] : {std::pair{1000.0, 600.0}, {5000.0, 900.0}, {20000.0, 1300.0}}) {
+    // Copies for the lambda: clang before 16 cannot capture structured bindings.
+    const double p = p_node, t = t_node;
     mix(p, t, 1);
     const double co2_pure = st.res.lnf[2];
     mix(p, t, 0);

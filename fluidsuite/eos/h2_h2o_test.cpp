@@ -142,7 +142,8 @@ TEST_F(H2H2o, LowTemperatureMixtureParameters) {
 
 // Thermodynamic consistency of the mixture: sum of y_i d ln f_i/dP = V/RT.
 TEST_F(H2H2o, LowTemperatureMixtureIsConsistent) {
-  for (const auto& [p, t] : {std::pair{500.0, 450.0}, {2000.0, 700.0}, {8000.0, 1000.0}}) {
+  for (const auto& [p_node, t_node] : {std::pair{500.0, 450.0}, {2000.0, 700.0}, {8000.0, 1000.0}}) {
+    const double p = p_node, t = t_node;  // copies for the lambda: clang before 16 cannot capture bindings
     const double dp = 1e-4 * p;
     const auto lnf_sum = [&](double pp) {
       at(pp, t, 0);
