@@ -13,8 +13,12 @@
      if (r.status == FLUIDSUITE_POINT_OK) printf("%g\n", r.ln_f[FLUIDSUITE_H2O]);
      fluidsuite_fluid_free(cork);
 
+   Besides: the density and the derivatives (fluidsuite_evaluate_extra,
+   fluidsuite_evaluate_many_extra), the isochore, the pressure of a molar
+   volume or density (fluidsuite_isochore, fluidsuite_isochore_many).
+
    Units: pressure in bar, temperature in K, molar volume in cm3/mol,
-   fugacities in bar as natural logarithms on a standard state of 1 bar for
+   density in g/cm3, energies in J/mol, fugacities in bar as natural logarithms on a standard state of 1 bar for
    every code (the Haar water of code 6, whose own ln f refers to 1 atm, is
    converted).
 
@@ -31,8 +35,9 @@
    made from the same setup or code; they give bit-identical results. The
    models table, the names, the version and fluidsuite_last_error (which
    keeps one text per thread) may be called from any thread at any time.
-   fluidsuite_evaluate_many with threads > 1 starts its own threads, each
-   with a fluid of its own, and returns when they have finished.
+   fluidsuite_evaluate_many, fluidsuite_evaluate_many_extra and
+   fluidsuite_isochore_many with threads > 1 start their own threads, each
+   with a fluid of its own, and return when they have finished.
 
    Lifetimes. Each *_new is paired with its *_free (free of NULL does
    nothing). The strings returned are the library's: never free them. Those
@@ -73,6 +78,10 @@ enum {
 
 /* The text of the last call on this thread that failed ("" if none has). */
 FLUIDSUITE_API const char *fluidsuite_last_error(void);
+/* Makes `text` (NULL: "") the text fluidsuite_last_error gives on this
+   thread: for a wrapper over this interface whose own checks fail (the
+   Fortran module's of its arrays' sizes). */
+FLUIDSUITE_API void fluidsuite_set_last_error(const char *text);
 
 /* ---- Names ---- */
 
@@ -101,7 +110,7 @@ enum {
   FLUIDSUITE_POINT_OUTSIDE_MODEL = 3,  /* conditions where the model gives no answer (P or T not above 0,
                                           x outside 0..1 or not a number, code 9 outside its fits' range, ...) */
   FLUIDSUITE_POINT_STOPPED = 4,        /* a fatal condition of the model ended the evaluation */
-  FLUIDSUITE_POINT_NO_ROOT = 5,        /* an isochore the model reaches at no pressure (C++ and Python) */
+  FLUIDSUITE_POINT_NO_ROOT = 5,        /* an isochore: the model gives the volume at no pressure */
   FLUIDSUITE_POINT_PURE_CO2_ASSUMED = 6 /* codes 7, 8: the buffer's f(O2) is beyond graphite saturation
                                            and the model assumed pure CO2 (the values are that CO2's) */
 };
@@ -142,6 +151,17 @@ FLUIDSUITE_API const char *fluidsuite_model_standard_state(int code);
    reference equation of state): 1 and range = {p_min_bar, p_max_bar,
    t_min_kelvin, t_max_kelvin}, or 0 where the accuracy atlas gives none. */
 FLUIDSUITE_API int fluidsuite_model_recommended(int code, int species, double range[4]);
+/* 1 where the code computes the fluid's molar volume at a fixed composition,
+   so fluidsuite_isochore finds the pressure of a volume (the molecular codes
+   0-6, 13, 15, 18, 21-23), 0 for the others. */
+FLUIDSUITE_API int fluidsuite_model_has_isochore(int code);
+/* The derivatives the code gives, by the names of the members of
+   fluidsuite_derivatives ("ln_phi", "dlnf_dp", "dlnf_dt", "vbar", "z",
+   "alpha_per_k", "beta_per_bar", "g_res_j_per_mol", "h_res_j_per_mol",
+   "s_res_j_per_mol_k", "cp_res_j_per_mol_k"): i from 0. Every other member
+   is not-a-number for that code. None for code 14. */
+FLUIDSUITE_API int fluidsuite_model_derivative_count(int code);
+FLUIDSUITE_API const char *fluidsuite_model_derivative(int code, int i);
 
 /* ---- A setup: an EoS code and its choices ---- */
 
@@ -196,8 +216,10 @@ typedef struct fluidsuite_point {
 } fluidsuite_point;
 
 /* The model at p_bar, t_kelvin and x, the code's composition variable
-   (X(CO2), X(O) or X(H2), clamped to 0..1; pass 1 for codes 4, 7, 8 and 9).
-   Successive calls give what successive nodes of a fluidcalc grid give. */
+   (X(CO2), X(O) or X(H2), 0 to 1; pass 1 for codes 4, 7, 8 and 9). P or T
+   not above 0, x outside 0..1 or not a number: the point is
+   FLUIDSUITE_POINT_OUTSIDE_MODEL, with a notice. Successive calls give what
+   successive nodes of a fluidcalc grid give. */
 FLUIDSUITE_API int fluidsuite_evaluate(fluidsuite_fluid *fluid, double p_bar, double t_kelvin, double x,
                                        fluidsuite_point *point);
 
@@ -235,6 +257,116 @@ FLUIDSUITE_API int fluidsuite_evaluate_many(fluidsuite_fluid *fluid, int64_t n, 
 FLUIDSUITE_API int fluidsuite_notice_count(const fluidsuite_fluid *fluid, int64_t k);
 FLUIDSUITE_API const char *fluidsuite_notice_text(const fluidsuite_fluid *fluid, int64_t k, int i);
 FLUIDSUITE_API int fluidsuite_notice_code(const fluidsuite_fluid *fluid, int64_t k, int i);
+
+/* ---- Density, derivatives and caloric properties ---- */
+
+/* The gas constant of the derivatives, J/(mol K). */
+#define FLUIDSUITE_GAS_CONSTANT 8.3144126
+
+/* The derivatives of one point at fixed composition, and the departures of
+   the fluid from the ideal-gas mixture of the same composition at the same
+   T and P. Exact derivatives of what the model computes (forward-mode
+   automatic differentiation of its kernels), not finite differences; the
+   C++ header fluidsuite/result.hpp (Derivatives) says how each is taken.
+   The speciation codes give those of their species' mixture at the
+   fractions found, held fixed. Not-a-number where the code gives none
+   (fluidsuite_model_derivative), for a species without ln f, and all of
+   them where the point has no answer (but FLUIDSUITE_POINT_PURE_CO2_ASSUMED:
+   those of that CO2). */
+typedef struct fluidsuite_derivatives {
+  double ln_phi[FLUIDSUITE_SPECIES];  /* ln phi the derivatives belong to */
+  double dlnf_dp[FLUIDSUITE_SPECIES]; /* d ln f/dP, 1/bar */
+  double dlnf_dt[FLUIDSUITE_SPECIES]; /* d ln f/dT, 1/K */
+  double vbar[FLUIDSUITE_SPECIES];    /* partial molar volume R T d ln f/dP, cm3/mol */
+  double z;                           /* compressibility factor P V/(R T) */
+  double alpha_per_k;                 /* thermal expansivity (dV/dT)/V, 1/K */
+  double beta_per_bar;                /* compressibility -(dV/dP)/V, 1/bar */
+  double g_res_j_per_mol;             /* G = R T sum y ln phi, J/mol */
+  double h_res_j_per_mol;             /* H = -R T^2 sum y d ln phi/dT, J/mol */
+  double s_res_j_per_mol_k;           /* S = (H - G)/T, J/(mol K) */
+  double cp_res_j_per_mol_k;          /* Cp = dH/dT, J/(mol K) */
+} fluidsuite_derivatives;
+
+/* One point with what fluidsuite_point leaves out. *point is bit for bit
+   what fluidsuite_evaluate gives (asking for derivatives changes no value,
+   status or notice), and the fluid is left as that call leaves it.
+   density_g_cm3 (NULL: left out): the molar mass of the point's mole
+   fractions over its volume, not-a-number where either is. derivatives
+   (NULL: none computed, and the call costs what fluidsuite_evaluate costs;
+   otherwise up to about three times that). */
+FLUIDSUITE_API int fluidsuite_evaluate_extra(fluidsuite_fluid *fluid, double p_bar, double t_kelvin, double x,
+                                             fluidsuite_point *point, double *density_g_cm3,
+                                             fluidsuite_derivatives *derivatives);
+
+/* What the many-point calls write besides fluidsuite_arrays, laid out as
+   those: n values each, the per-species derivatives FLUIDSUITE_SPECIES * n
+   (species s of point k at [s * n + k]). A NULL pointer leaves that
+   quantity out; setting any derivative evaluates every point with
+   derivatives, setting none costs nothing. */
+typedef struct fluidsuite_extra_arrays {
+  double *density_g_cm3;
+  double *ln_phi;
+  double *dlnf_dp;
+  double *dlnf_dt;
+  double *vbar;
+  double *z;
+  double *alpha_per_k;
+  double *beta_per_bar;
+  double *g_res_j_per_mol;
+  double *h_res_j_per_mol;
+  double *s_res_j_per_mol_k;
+  double *cp_res_j_per_mol_k;
+} fluidsuite_extra_arrays;
+
+/* fluidsuite_evaluate_many, writing `extra` too (NULL: none): point k bit
+   for bit what fluidsuite_evaluate_extra gives at each in turn. */
+FLUIDSUITE_API int fluidsuite_evaluate_many_extra(fluidsuite_fluid *fluid, int64_t n, const double *p_bar,
+                                                  const double *t_kelvin, const double *x, int threads,
+                                                  const fluidsuite_arrays *out,
+                                                  const fluidsuite_extra_arrays *extra);
+
+/* ---- Isochores ---- */
+
+/* What q, the quantity an isochore holds, is. */
+enum {
+  FLUIDSUITE_ISOCHORE_VOLUME = 0, /* a molar volume, cm3/mol */
+  FLUIDSUITE_ISOCHORE_DENSITY = 1 /* a density, g/cm3, of the composition the code holds at x */
+};
+
+/* The pressure at which the fluid's model gives the molar volume (or
+   density) q at t_kelvin and x: into *p_bar (not-a-number where there is
+   none), and into *point what fluidsuite_evaluate gives at that pressure,
+   value for value and notice for notice, followed by the isochore's own
+   notice where the model gives q at more than one pressure (the lower is
+   returned; a switch of its equations, as codes 18 and 22 at 10 kbar).
+   Where the status is FLUIDSUITE_POINT_OK, the model's volume at *p_bar
+   is the asked one to 1e-10, relative. Otherwise the values are
+   not-a-number with a notice saying why: FLUIDSUITE_POINT_NO_ROOT where the
+   model gives q at no pressure from 0.001 bar to 10^6 bar (beyond what it
+   reaches at that T, or inside a jump of its volume);
+   FLUIDSUITE_POINT_OUTSIDE_MODEL for q not above 0 or not finite, T not
+   above 0 or not finite, x outside 0..1 or not a number, and a code
+   without an isochore (fluidsuite_model_has_isochore); the model's own
+   status where it answers at no pressure at all (code 15 above 1074 K).
+   Code 4 is pure CO2 and ignores x. density_g_cm3 and derivatives (may be
+   NULL) as fluidsuite_evaluate_extra gives them at the pressure found. The
+   notices: fluidsuite_notice_text(fluid, 0, i). An isochore costs a few
+   evaluations (at most 400) and depends on nothing the fluid did before. A
+   kind other than FLUIDSUITE_ISOCHORE_VOLUME and _DENSITY is
+   FLUIDSUITE_ERROR_ARGUMENT. */
+FLUIDSUITE_API int fluidsuite_isochore(fluidsuite_fluid *fluid, int kind, double q, double t_kelvin, double x,
+                                       double *p_bar, fluidsuite_point *point, double *density_g_cm3,
+                                       fluidsuite_derivatives *derivatives);
+
+/* The isochore at the n points (q[k], t_kelvin[k], x[k]): the pressures
+   into p_bar (n values; NULL leaves them out), the results into `out` and
+   `extra` (NULL: none) as fluidsuite_evaluate_many_extra writes them, point
+   k bit for bit what fluidsuite_isochore gives there. threads > 1 spreads
+   the points over that many threads with the same results, for every
+   code. The notices: fluidsuite_notice_count(fluid, k). */
+FLUIDSUITE_API int fluidsuite_isochore_many(fluidsuite_fluid *fluid, int kind, int64_t n, const double *q,
+                                            const double *t_kelvin, const double *x, int threads, double *p_bar,
+                                            const fluidsuite_arrays *out, const fluidsuite_extra_arrays *extra);
 
 #ifdef __cplusplus
 }
