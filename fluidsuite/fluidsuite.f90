@@ -10,14 +10,17 @@
 !   if (ierr /= fs_ok) stop fs_last_error()
 !   call fs_evaluate(cork, 10000d0, 1000d0, 0.3d0, r, ierr)
 !   if (r%status == fs_point_ok) print *, exp(r%ln_f(fs_h2o))
+!   call fs_evaluate(cork, 10000d0, 1000d0, 0.3d0, r, ierr, density_g_cm3=rho, derivatives=d)
+!   call fs_isochore(cork, fs_isochore_volume, 40d0, 873.15d0, 0.3d0, p, r, ierr)  ! p at 40 cm3/mol
 !   call fs_free(cork)
 !
-! Units: pressure in bar, temperature in K, molar volume in cm3/mol,
-! fugacities in bar as natural logarithms (the Haar water of code 6 refers its
-! ln f to 1 atm). Species index the per-species arrays from 1 (fs_h2o to
-! fs_cos); points and notices count from 1. A call that can fail sets ierr to
-! fs_ok or an fs_error_ code, with the text in fs_last_error(); a point where
-! the model gives no answer is no error: its status says why.
+! Units: pressure in bar, temperature in K, molar volume in cm3/mol, density
+! in g/cm3, energies in J/mol, fugacities in bar as natural logarithms on a
+! standard state of 1 bar for every code. Species index the per-species
+! arrays from 1 (fs_h2o to fs_cos); points, notices, choices and derivatives
+! count from 1. A call that can fail sets ierr to fs_ok or an fs_error_ code,
+! with the text in fs_last_error(); a point where the model gives no answer
+! is no error: its status says why.
 !
 ! Threads: a fluid or setup is used by one thread at a time; threads may each
 ! use fluids of their own. Handles are freed with fs_free (they are not freed
@@ -42,6 +45,10 @@ module fluidsuite
   integer, parameter, public :: fs_point_ok = 0, fs_point_not_converged = 1, fs_point_no_composition = 2, &
                                 fs_point_outside_model = 3, fs_point_stopped = 4, fs_point_no_root = 5, &
                                 fs_point_pure_co2_assumed = 6
+  ! What the q of an isochore is: a molar volume (cm3/mol) or a density (g/cm3).
+  integer, parameter, public :: fs_isochore_volume = 0, fs_isochore_density = 1
+  ! The gas constant of the derivatives, J/(mol K).
+  real(c_double), parameter, public :: fs_gas_constant = 8.3144126_c_double
 
   ! One point: per species the mole fraction, ln f and phi = f/(y P) (NaN
   ! where the model does not give them); the molar volume, ln f(O2) and
@@ -54,6 +61,24 @@ module fluidsuite
     integer(c_int32_t) :: notice_count  ! its notices: fs_notice(fluid, 1, i)
   end type fs_point
 
+  ! The derivatives of one point at fixed composition, and the departures
+  ! from the ideal-gas mixture (fluidsuite.h says how each is taken): NaN
+  ! where the code gives none (fs_model_derivative), for a species without
+  ! ln f, and all of them where the point has no answer.
+  type, bind(c), public :: fs_derivatives
+    real(c_double) :: ln_phi(fs_species)   ! ln phi the derivatives belong to
+    real(c_double) :: dlnf_dp(fs_species)  ! d ln f/dP, 1/bar
+    real(c_double) :: dlnf_dt(fs_species)  ! d ln f/dT, 1/K
+    real(c_double) :: vbar(fs_species)     ! partial molar volume R T d ln f/dP, cm3/mol
+    real(c_double) :: z                    ! P V/(R T)
+    real(c_double) :: alpha_per_k          ! (dV/dT)/V, 1/K
+    real(c_double) :: beta_per_bar         ! -(dV/dP)/V, 1/bar
+    real(c_double) :: g_res_j_per_mol      ! G = R T sum y ln phi, J/mol
+    real(c_double) :: h_res_j_per_mol      ! H = -R T^2 sum y d ln phi/dT, J/mol
+    real(c_double) :: s_res_j_per_mol_k    ! S = (H - G)/T, J/(mol K)
+    real(c_double) :: cp_res_j_per_mol_k   ! Cp = dH/dT, J/(mol K)
+  end type fs_derivatives
+
   ! An EoS code and its choices, and a model made from one.
   type, public :: fs_setup
     type(c_ptr) :: handle = c_null_ptr
@@ -63,10 +88,11 @@ module fluidsuite
   end type fs_fluid
 
   public :: fs_setup_create, fs_choice, fs_fluid_create, fs_free, fs_fluid_code
-  public :: fs_evaluate, fs_evaluate_many, fs_notice_count, fs_notice, fs_notice_code
+  public :: fs_evaluate, fs_evaluate_many, fs_isochore, fs_isochore_many, fs_notice_count, fs_notice, fs_notice_code
   public :: fs_last_error, fs_version, fs_species_name, fs_status_name
   public :: fs_model_count, fs_model_name, fs_model_citation, fs_model_composition, fs_model_species, &
-            fs_model_has_model, fs_model_standard_state_bar, fs_model_recommended
+            fs_model_has_model, fs_model_standard_state_bar, fs_model_recommended, fs_model_has_isochore, &
+            fs_model_derivative_count, fs_model_derivative
 
   ! Sets a choice of a setup: whole numbers "buffer", "sulphur_buffer",
   ! "dependent" (0 or 1); double precision "fo2", "ln_fo2", "offset",
@@ -88,6 +114,13 @@ module fluidsuite
     type(c_ptr) :: y = c_null_ptr, ln_f = c_null_ptr, phi = c_null_ptr
     type(c_ptr) :: v_cm3_per_mol = c_null_ptr, ln_fo2 = c_null_ptr, ln_fs2 = c_null_ptr, x_o = c_null_ptr
   end type c_arrays
+  type, bind(c) :: c_extra_arrays
+    type(c_ptr) :: density_g_cm3 = c_null_ptr
+    type(c_ptr) :: ln_phi = c_null_ptr, dlnf_dp = c_null_ptr, dlnf_dt = c_null_ptr, vbar = c_null_ptr
+    type(c_ptr) :: z = c_null_ptr, alpha_per_k = c_null_ptr, beta_per_bar = c_null_ptr
+    type(c_ptr) :: g_res_j_per_mol = c_null_ptr, h_res_j_per_mol = c_null_ptr, s_res_j_per_mol_k = c_null_ptr, &
+                   cp_res_j_per_mol_k = c_null_ptr
+  end type c_extra_arrays
 
   interface
     function c_strlen(s) bind(c, name="strlen") result(n)
@@ -99,6 +132,10 @@ module fluidsuite
       import :: c_ptr
       type(c_ptr) :: s
     end function c_last_error
+    subroutine c_set_last_error(text) bind(c, name="fluidsuite_set_last_error")
+      import :: c_char
+      character(kind=c_char), intent(in) :: text(*)
+    end subroutine c_set_last_error
     function c_version() bind(c, name="fluidsuite_version") result(s)
       import :: c_ptr
       type(c_ptr) :: s
@@ -154,6 +191,21 @@ module fluidsuite
       real(c_double) :: range(4)
       integer(c_int) :: n
     end function c_model_recommended
+    function c_model_has_isochore(code) bind(c, name="fluidsuite_model_has_isochore") result(n)
+      import :: c_int
+      integer(c_int), value :: code
+      integer(c_int) :: n
+    end function c_model_has_isochore
+    function c_model_derivative_count(code) bind(c, name="fluidsuite_model_derivative_count") result(n)
+      import :: c_int
+      integer(c_int), value :: code
+      integer(c_int) :: n
+    end function c_model_derivative_count
+    function c_model_derivative(code, i) bind(c, name="fluidsuite_model_derivative") result(s)
+      import :: c_ptr, c_int
+      integer(c_int), value :: code, i
+      type(c_ptr) :: s
+    end function c_model_derivative
     function c_setup_new(code, setup) bind(c, name="fluidsuite_setup_new") result(status)
       import :: c_int, c_ptr
       integer(c_int), value :: code
@@ -214,16 +266,50 @@ module fluidsuite
       type(fs_point) :: point
       integer(c_int) :: status
     end function c_evaluate
-    function c_evaluate_many(fluid, n, p, t, x, threads, out) bind(c, name="fluidsuite_evaluate_many") &
+    function c_evaluate_extra(fluid, p, t, x, point, density, derivatives) bind(c, name="fluidsuite_evaluate_extra") &
         result(status)
-      import :: c_int, c_ptr, c_double, c_int64_t, c_arrays
+      import :: c_int, c_ptr, c_double, fs_point
+      type(c_ptr), value :: fluid
+      real(c_double), value :: p, t, x
+      type(fs_point) :: point
+      type(c_ptr), value :: density, derivatives
+      integer(c_int) :: status
+    end function c_evaluate_extra
+    function c_evaluate_many_extra(fluid, n, p, t, x, threads, out, extra) &
+        bind(c, name="fluidsuite_evaluate_many_extra") result(status)
+      import :: c_int, c_ptr, c_double, c_int64_t, c_arrays, c_extra_arrays
       type(c_ptr), value :: fluid
       integer(c_int64_t), value :: n
       real(c_double), intent(in) :: p(*), t(*), x(*)
       integer(c_int), value :: threads
       type(c_arrays), intent(in) :: out
+      type(c_extra_arrays), intent(in) :: extra
       integer(c_int) :: status
-    end function c_evaluate_many
+    end function c_evaluate_many_extra
+    function c_isochore(fluid, kind, q, t, x, p, point, density, derivatives) bind(c, name="fluidsuite_isochore") &
+        result(status)
+      import :: c_int, c_ptr, c_double, fs_point
+      type(c_ptr), value :: fluid
+      integer(c_int), value :: kind
+      real(c_double), value :: q, t, x
+      real(c_double) :: p
+      type(fs_point) :: point
+      type(c_ptr), value :: density, derivatives
+      integer(c_int) :: status
+    end function c_isochore
+    function c_isochore_many(fluid, kind, n, q, t, x, threads, p, out, extra) bind(c, name="fluidsuite_isochore_many") &
+        result(status)
+      import :: c_int, c_ptr, c_double, c_int64_t, c_arrays, c_extra_arrays
+      type(c_ptr), value :: fluid
+      integer(c_int), value :: kind
+      integer(c_int64_t), value :: n
+      real(c_double), intent(in) :: q(*), t(*), x(*)
+      integer(c_int), value :: threads
+      type(c_ptr), value :: p
+      type(c_arrays), intent(in) :: out
+      type(c_extra_arrays), intent(in) :: extra
+      integer(c_int) :: status
+    end function c_isochore_many
     function c_notice_count(fluid, k) bind(c, name="fluidsuite_notice_count") result(n)
       import :: c_int, c_ptr, c_int64_t
       type(c_ptr), value :: fluid
@@ -291,7 +377,8 @@ contains
     text = from_c(c_species_name(int(species - 1, c_int)))
   end function fs_species_name
 
-  ! "ok", "not converged", "no composition", "outside the model", "stopped".
+  ! "ok", "not converged", "no composition", "outside the model", "stopped",
+  ! "no root", "pure CO2 assumed"; "" for another number.
   function fs_status_name(status) result(text)
     integer, intent(in) :: status
     character(len=:), allocatable :: text
@@ -358,6 +445,27 @@ contains
     range = 0
     found = c_model_recommended(int(code, c_int), int(species - 1, c_int), range) == 1
   end subroutine fs_model_recommended
+
+  ! 1 where fs_isochore finds the pressure of a volume for the code (the
+  ! molecular codes 0-6, 13, 15, 18, 21-23), 0 for the others; -1 outside.
+  integer function fs_model_has_isochore(code)
+    integer, intent(in) :: code
+    fs_model_has_isochore = int(c_model_has_isochore(int(code, c_int)))
+  end function fs_model_has_isochore
+
+  ! The derivatives the code gives, by the names of the members of
+  ! fs_derivatives ("ln_phi", "dlnf_dp", ..., "cp_res_j_per_mol_k"), i from
+  ! 1 to fs_model_derivative_count(code); "" outside.
+  integer function fs_model_derivative_count(code)
+    integer, intent(in) :: code
+    fs_model_derivative_count = int(c_model_derivative_count(int(code, c_int)))
+  end function fs_model_derivative_count
+
+  function fs_model_derivative(code, i) result(text)
+    integer, intent(in) :: code, i
+    character(len=:), allocatable :: text
+    text = from_c(c_model_derivative(int(code, c_int), int(i - 1, c_int)))
+  end function fs_model_derivative
 
   ! A setup of the code with every choice at the dialogue's default.
   subroutine fs_setup_create(setup, code, ierr)
@@ -426,22 +534,35 @@ contains
 
   ! The model at p (bar), t (K) and x, the code's composition variable
   ! (X(CO2), X(O) or X(H2); 1 for codes 4, 7, 8 and 9). Successive calls give
-  ! what successive nodes of a fluidcalc grid give.
-  subroutine fs_evaluate(fluid, p, t, x, point, ierr)
+  ! what successive nodes of a fluidcalc grid give. density_g_cm3 (optional):
+  ! the point's density; derivatives (optional): its derivatives, at up to
+  ! about three times the cost; asking for either changes no value.
+  subroutine fs_evaluate(fluid, p, t, x, point, ierr, density_g_cm3, derivatives)
     type(fs_fluid), intent(in) :: fluid
     real(c_double), intent(in) :: p, t, x
     type(fs_point), intent(out) :: point
     integer, intent(out) :: ierr
-    ierr = int(c_evaluate(fluid%handle, p, t, x, point))
+    real(c_double), intent(out), target, optional :: density_g_cm3
+    type(fs_derivatives), intent(out), target, optional :: derivatives
+    type(c_ptr) :: density_at, derivatives_at
+    density_at = c_null_ptr
+    derivatives_at = c_null_ptr
+    if (present(density_g_cm3)) density_at = c_loc(density_g_cm3)
+    if (present(derivatives)) derivatives_at = c_loc(derivatives)
+    ierr = int(c_evaluate_extra(fluid%handle, p, t, x, point, density_at, derivatives_at))
   end subroutine fs_evaluate
 
   ! The points (p(k), t(k), x(k)) in order, bit for bit what fs_evaluate
   ! gives at each in turn; threads > 1 spreads them over that many threads
   ! with the same results. The per-species arrays are (n, fs_species),
-  ! species s of point k at (k, s); leave out what you do not need. Arrays
-  ! of other sizes than p's are fs_error_argument (fs_last_error is not set).
+  ! species s of point k at (k, s), the others (n); leave out what you do
+  ! not need. Giving any of the derivatives (ln_phi to cp_res_j_per_mol_k,
+  ! the members of fs_derivatives) evaluates every point with derivatives.
+  ! Arrays of other sizes than p's are fs_error_argument, with a text.
   subroutine fs_evaluate_many(fluid, p, t, x, status, ierr, ln_f, y, phi, v_cm3_per_mol, ln_fo2, ln_fs2, &
-                              x_o, message_code, notice_count, threads)
+                              x_o, message_code, notice_count, threads, density_g_cm3, ln_phi, dlnf_dp, dlnf_dt, &
+                              vbar, z, alpha_per_k, beta_per_bar, g_res_j_per_mol, h_res_j_per_mol, &
+                              s_res_j_per_mol_k, cp_res_j_per_mol_k)
     type(fs_fluid), intent(in) :: fluid
     real(c_double), intent(in) :: p(:), t(:), x(:)
     integer(c_int8_t), intent(out), target, contiguous :: status(:)
@@ -450,52 +571,209 @@ contains
     real(c_double), intent(out), target, contiguous, optional :: v_cm3_per_mol(:), ln_fo2(:), ln_fs2(:), x_o(:)
     integer(c_int32_t), intent(out), target, contiguous, optional :: message_code(:), notice_count(:)
     integer, intent(in), optional :: threads
+    real(c_double), intent(out), target, contiguous, optional :: density_g_cm3(:)
+    real(c_double), intent(out), target, contiguous, optional :: ln_phi(:, :), dlnf_dp(:, :), dlnf_dt(:, :), &
+                                                                 vbar(:, :)
+    real(c_double), intent(out), target, contiguous, optional :: z(:), alpha_per_k(:), beta_per_bar(:), &
+                                                                 g_res_j_per_mol(:), h_res_j_per_mol(:), &
+                                                                 s_res_j_per_mol_k(:), cp_res_j_per_mol_k(:)
+    call many('fs_evaluate_many', fluid, -1, p, t, x, status, ierr, ln_f=ln_f, y=y, phi=phi, &
+              v_cm3_per_mol=v_cm3_per_mol, ln_fo2=ln_fo2, ln_fs2=ln_fs2, x_o=x_o, message_code=message_code, &
+              notice_count=notice_count, threads=threads, density_g_cm3=density_g_cm3, ln_phi=ln_phi, &
+              dlnf_dp=dlnf_dp, dlnf_dt=dlnf_dt, vbar=vbar, z=z, alpha_per_k=alpha_per_k, &
+              beta_per_bar=beta_per_bar, g_res_j_per_mol=g_res_j_per_mol, h_res_j_per_mol=h_res_j_per_mol, &
+              s_res_j_per_mol_k=s_res_j_per_mol_k, cp_res_j_per_mol_k=cp_res_j_per_mol_k)
+  end subroutine fs_evaluate_many
+
+  ! The pressure p (bar) at which the fluid's model gives the molar volume
+  ! (kind fs_isochore_volume, q in cm3/mol) or the density (fs_isochore_density,
+  ! q in g/cm3) q at t (K) and x, and in point what fs_evaluate gives at that
+  ! pressure (followed by a notice where the model gives q at more than one
+  ! pressure: the lower is returned). Where there is none, p and the values
+  ! are NaN and the status says why: fs_point_no_root (the model gives q at
+  ! no pressure from 0.001 bar to 10^6 bar), fs_point_outside_model (q or t
+  ! not above 0 or not finite, x outside 0..1, a code without an isochore:
+  ! fs_model_has_isochore), with a notice. density_g_cm3 and derivatives as
+  ! fs_evaluate gives them at the pressure found. Another kind is
+  ! fs_error_argument.
+  subroutine fs_isochore(fluid, kind, q, t, x, p, point, ierr, density_g_cm3, derivatives)
+    type(fs_fluid), intent(in) :: fluid
+    integer, intent(in) :: kind
+    real(c_double), intent(in) :: q, t, x
+    real(c_double), intent(out) :: p
+    type(fs_point), intent(out) :: point
+    integer, intent(out) :: ierr
+    real(c_double), intent(out), target, optional :: density_g_cm3
+    type(fs_derivatives), intent(out), target, optional :: derivatives
+    type(c_ptr) :: density_at, derivatives_at
+    density_at = c_null_ptr
+    derivatives_at = c_null_ptr
+    if (present(density_g_cm3)) density_at = c_loc(density_g_cm3)
+    if (present(derivatives)) derivatives_at = c_loc(derivatives)
+    ierr = int(c_isochore(fluid%handle, int(kind, c_int), q, t, x, p, point, density_at, derivatives_at))
+  end subroutine fs_isochore
+
+  ! The isochore at the points (q(k), t(k), x(k)): the pressures into p(k),
+  ! the results into the arrays as fs_evaluate_many writes them, point k bit
+  ! for bit what fs_isochore gives there; threads > 1 spreads them over that
+  ! many threads with the same results, for every code.
+  subroutine fs_isochore_many(fluid, kind, q, t, x, p, status, ierr, ln_f, y, phi, v_cm3_per_mol, ln_fo2, &
+                              ln_fs2, x_o, message_code, notice_count, threads, density_g_cm3, ln_phi, dlnf_dp, &
+                              dlnf_dt, vbar, z, alpha_per_k, beta_per_bar, g_res_j_per_mol, h_res_j_per_mol, &
+                              s_res_j_per_mol_k, cp_res_j_per_mol_k)
+    type(fs_fluid), intent(in) :: fluid
+    integer, intent(in) :: kind
+    real(c_double), intent(in) :: q(:), t(:), x(:)
+    real(c_double), intent(out), target, contiguous :: p(:)
+    integer(c_int8_t), intent(out), target, contiguous :: status(:)
+    integer, intent(out) :: ierr
+    real(c_double), intent(out), target, contiguous, optional :: ln_f(:, :), y(:, :), phi(:, :)
+    real(c_double), intent(out), target, contiguous, optional :: v_cm3_per_mol(:), ln_fo2(:), ln_fs2(:), x_o(:)
+    integer(c_int32_t), intent(out), target, contiguous, optional :: message_code(:), notice_count(:)
+    integer, intent(in), optional :: threads
+    real(c_double), intent(out), target, contiguous, optional :: density_g_cm3(:)
+    real(c_double), intent(out), target, contiguous, optional :: ln_phi(:, :), dlnf_dp(:, :), dlnf_dt(:, :), &
+                                                                 vbar(:, :)
+    real(c_double), intent(out), target, contiguous, optional :: z(:), alpha_per_k(:), beta_per_bar(:), &
+                                                                 g_res_j_per_mol(:), h_res_j_per_mol(:), &
+                                                                 s_res_j_per_mol_k(:), cp_res_j_per_mol_k(:)
+    call many('fs_isochore_many', fluid, kind, q, t, x, status, ierr, p=p, ln_f=ln_f, y=y, phi=phi, &
+              v_cm3_per_mol=v_cm3_per_mol, ln_fo2=ln_fo2, ln_fs2=ln_fs2, x_o=x_o, message_code=message_code, &
+              notice_count=notice_count, threads=threads, density_g_cm3=density_g_cm3, ln_phi=ln_phi, &
+              dlnf_dp=dlnf_dp, dlnf_dt=dlnf_dt, vbar=vbar, z=z, alpha_per_k=alpha_per_k, &
+              beta_per_bar=beta_per_bar, g_res_j_per_mol=g_res_j_per_mol, h_res_j_per_mol=h_res_j_per_mol, &
+              s_res_j_per_mol_k=s_res_j_per_mol_k, cp_res_j_per_mol_k=cp_res_j_per_mol_k)
+  end subroutine fs_isochore_many
+
+  ! fs_evaluate_many (kind -1) and fs_isochore_many (a = q): the sizes
+  ! checked, then the C call.
+  subroutine many(where, fluid, kind, a, t, x, status, ierr, p, ln_f, y, phi, v_cm3_per_mol, ln_fo2, ln_fs2, &
+                  x_o, message_code, notice_count, threads, density_g_cm3, ln_phi, dlnf_dp, dlnf_dt, vbar, z, &
+                  alpha_per_k, beta_per_bar, g_res_j_per_mol, h_res_j_per_mol, s_res_j_per_mol_k, cp_res_j_per_mol_k)
+    character(len=*), intent(in) :: where
+    type(fs_fluid), intent(in) :: fluid
+    integer, intent(in) :: kind
+    real(c_double), intent(in) :: a(:), t(:), x(:)
+    integer(c_int8_t), target, contiguous :: status(:)
+    integer, intent(out) :: ierr
+    real(c_double), target, contiguous, optional :: p(:)
+    real(c_double), target, contiguous, optional :: ln_f(:, :), y(:, :), phi(:, :)
+    real(c_double), target, contiguous, optional :: v_cm3_per_mol(:), ln_fo2(:), ln_fs2(:), x_o(:)
+    integer(c_int32_t), target, contiguous, optional :: message_code(:), notice_count(:)
+    integer, intent(in), optional :: threads
+    real(c_double), target, contiguous, optional :: density_g_cm3(:)
+    real(c_double), target, contiguous, optional :: ln_phi(:, :), dlnf_dp(:, :), dlnf_dt(:, :), vbar(:, :)
+    real(c_double), target, contiguous, optional :: z(:), alpha_per_k(:), beta_per_bar(:), g_res_j_per_mol(:), &
+                                                    h_res_j_per_mol(:), s_res_j_per_mol_k(:), cp_res_j_per_mol_k(:)
     type(c_arrays) :: out
+    type(c_extra_arrays) :: extra
+    type(c_ptr) :: p_at
+    character(len=1) :: first
     integer :: n, nthreads
-    n = size(p)
-    ierr = fs_error_argument
-    if (size(t) /= n .or. size(x) /= n .or. size(status) /= n) return
+    n = size(a)
+    first = 'p'
+    if (kind >= 0) first = 'q'
+    ierr = fs_ok
+    call check_size(where, 't', size(t), n, first, ierr)
+    call check_size(where, 'x', size(x), n, first, ierr)
+    call check_size(where, 'status', size(status), n, first, ierr)
+    if (ierr /= fs_ok) return
     out%status = c_loc(status)
-    if (present(ln_f)) then
-      if (size(ln_f, 1) /= n .or. size(ln_f, 2) /= fs_species) return
-      out%ln_f = c_loc(ln_f)
-    end if
-    if (present(y)) then
-      if (size(y, 1) /= n .or. size(y, 2) /= fs_species) return
-      out%y = c_loc(y)
-    end if
-    if (present(phi)) then
-      if (size(phi, 1) /= n .or. size(phi, 2) /= fs_species) return
-      out%phi = c_loc(phi)
-    end if
-    if (present(v_cm3_per_mol)) then
-      if (size(v_cm3_per_mol) /= n) return
-      out%v_cm3_per_mol = c_loc(v_cm3_per_mol)
-    end if
-    if (present(ln_fo2)) then
-      if (size(ln_fo2) /= n) return
-      out%ln_fo2 = c_loc(ln_fo2)
-    end if
-    if (present(ln_fs2)) then
-      if (size(ln_fs2) /= n) return
-      out%ln_fs2 = c_loc(ln_fs2)
-    end if
-    if (present(x_o)) then
-      if (size(x_o) /= n) return
-      out%x_o = c_loc(x_o)
-    end if
-    if (present(message_code)) then
-      if (size(message_code) /= n) return
-      out%message_code = c_loc(message_code)
-    end if
-    if (present(notice_count)) then
-      if (size(notice_count) /= n) return
-      out%notice_count = c_loc(notice_count)
-    end if
+    p_at = c_null_ptr
+    call vector(where, 'p', n, first, p_at, ierr, p)
+    call matrix(where, 'ln_f', n, first, out%ln_f, ierr, ln_f)
+    call matrix(where, 'y', n, first, out%y, ierr, y)
+    call matrix(where, 'phi', n, first, out%phi, ierr, phi)
+    call vector(where, 'v_cm3_per_mol', n, first, out%v_cm3_per_mol, ierr, v_cm3_per_mol)
+    call vector(where, 'ln_fo2', n, first, out%ln_fo2, ierr, ln_fo2)
+    call vector(where, 'ln_fs2', n, first, out%ln_fs2, ierr, ln_fs2)
+    call vector(where, 'x_o', n, first, out%x_o, ierr, x_o)
+    call integers(where, 'message_code', n, first, out%message_code, ierr, message_code)
+    call integers(where, 'notice_count', n, first, out%notice_count, ierr, notice_count)
+    call vector(where, 'density_g_cm3', n, first, extra%density_g_cm3, ierr, density_g_cm3)
+    call matrix(where, 'ln_phi', n, first, extra%ln_phi, ierr, ln_phi)
+    call matrix(where, 'dlnf_dp', n, first, extra%dlnf_dp, ierr, dlnf_dp)
+    call matrix(where, 'dlnf_dt', n, first, extra%dlnf_dt, ierr, dlnf_dt)
+    call matrix(where, 'vbar', n, first, extra%vbar, ierr, vbar)
+    call vector(where, 'z', n, first, extra%z, ierr, z)
+    call vector(where, 'alpha_per_k', n, first, extra%alpha_per_k, ierr, alpha_per_k)
+    call vector(where, 'beta_per_bar', n, first, extra%beta_per_bar, ierr, beta_per_bar)
+    call vector(where, 'g_res_j_per_mol', n, first, extra%g_res_j_per_mol, ierr, g_res_j_per_mol)
+    call vector(where, 'h_res_j_per_mol', n, first, extra%h_res_j_per_mol, ierr, h_res_j_per_mol)
+    call vector(where, 's_res_j_per_mol_k', n, first, extra%s_res_j_per_mol_k, ierr, s_res_j_per_mol_k)
+    call vector(where, 'cp_res_j_per_mol_k', n, first, extra%cp_res_j_per_mol_k, ierr, cp_res_j_per_mol_k)
+    if (ierr /= fs_ok) return
     nthreads = 1
     if (present(threads)) nthreads = threads
-    ierr = int(c_evaluate_many(fluid%handle, int(n, c_int64_t), p, t, x, int(nthreads, c_int), out))
-  end subroutine fs_evaluate_many
+    if (kind < 0) then
+      ierr = int(c_evaluate_many_extra(fluid%handle, int(n, c_int64_t), a, t, x, int(nthreads, c_int), out, extra))
+    else
+      ierr = int(c_isochore_many(fluid%handle, int(kind, c_int), int(n, c_int64_t), a, t, x, int(nthreads, c_int), &
+                                 p_at, out, extra))
+    end if
+  end subroutine many
+
+  ! fs_error_argument, with a text, for an array of m values where n are
+  ! asked (the size of `first`); nothing once ierr holds a failure.
+  subroutine check_size(where, name, m, n, first, ierr)
+    character(len=*), intent(in) :: where, name, first
+    integer, intent(in) :: m, n
+    integer, intent(inout) :: ierr
+    character(len=24) :: got, want
+    if (ierr /= fs_ok .or. m == n) return
+    write (got, '(i0)') m
+    write (want, '(i0)') n
+    call fail_argument(where//': size('//name//') is '//trim(got)//', not '//trim(want)//' = size('//first//')', ierr)
+  end subroutine check_size
+
+  subroutine fail_argument(text, ierr)
+    character(len=*), intent(in) :: text
+    integer, intent(inout) :: ierr
+    call c_set_last_error(to_c(text))
+    ierr = fs_error_argument
+  end subroutine fail_argument
+
+  ! Where an optional array of n values lies (left as it is when absent).
+  subroutine vector(where, name, n, first, at, ierr, a)
+    character(len=*), intent(in) :: where, name, first
+    integer, intent(in) :: n
+    type(c_ptr), intent(inout) :: at
+    integer, intent(inout) :: ierr
+    real(c_double), target, contiguous, optional :: a(:)
+    if (.not. present(a)) return
+    call check_size(where, name, size(a), n, first, ierr)
+    if (ierr == fs_ok) at = c_loc(a)
+  end subroutine vector
+
+  subroutine integers(where, name, n, first, at, ierr, a)
+    character(len=*), intent(in) :: where, name, first
+    integer, intent(in) :: n
+    type(c_ptr), intent(inout) :: at
+    integer, intent(inout) :: ierr
+    integer(c_int32_t), target, contiguous, optional :: a(:)
+    if (.not. present(a)) return
+    call check_size(where, name, size(a), n, first, ierr)
+    if (ierr == fs_ok) at = c_loc(a)
+  end subroutine integers
+
+  ! An optional (n, fs_species) array.
+  subroutine matrix(where, name, n, first, at, ierr, a)
+    character(len=*), intent(in) :: where, name, first
+    integer, intent(in) :: n
+    type(c_ptr), intent(inout) :: at
+    integer, intent(inout) :: ierr
+    real(c_double), target, contiguous, optional :: a(:, :)
+    character(len=48) :: got, want
+    if (.not. present(a) .or. ierr /= fs_ok) return
+    if (size(a, 1) /= n .or. size(a, 2) /= fs_species) then
+      write (got, '("(", i0, ", ", i0, ")")') size(a, 1), size(a, 2)
+      write (want, '("(", i0, ", ", i0, ")")') n, fs_species
+      call fail_argument(where//': shape('//name//') is '//trim(got)//', not '//trim(want)//' = (size('//first// &
+                         '), fs_species)', ierr)
+      return
+    end if
+    at = c_loc(a)
+  end subroutine matrix
 
   ! The notices of point k (from 1; 1 after fs_evaluate) of the fluid's last
   ! evaluation: their number, and each (i from 1) as the fluidcalc console
