@@ -1,6 +1,7 @@
-/* Fugacities of H2O and CO2 in a CORK fluid at three points, and the species
-   of a graphite-saturated C-O-H fluid at an oxygen buffer: the C++ example,
-   through the C interface. */
+/* Fugacities of H2O and CO2 in a CORK fluid at three points, its partial
+   molar volumes at one and the pressure of one of its isochores, and the
+   species of a graphite-saturated C-O-H fluid at an oxygen buffer: the C++
+   example, through the C interface. */
 #include <math.h>
 #include <stdio.h>
 
@@ -17,6 +18,8 @@ int main(void) {
   fluidsuite_fluid *cork = NULL, *graphite = NULL;
   fluidsuite_setup *buffer = NULL;
   fluidsuite_point r;
+  fluidsuite_derivatives d;
+  double p;
   int species[12];
   int i, n;
 
@@ -27,6 +30,12 @@ int main(void) {
     printf("%9.0f %8.0f %13.6g %13.6g %12.6g\n", points[i][0], points[i][1], exp(r.ln_f[FLUIDSUITE_H2O]),
            exp(r.ln_f[FLUIDSUITE_CO2]), r.v_cm3_per_mol);
   }
+  fluidsuite_evaluate_extra(cork, 10000, 1000, 0.3, &r, NULL, &d); /* with its derivatives */
+  printf("partial volumes at 10000 bar, 1000 K: H2O %.6g, CO2 %.6g cm3/mol\n", d.vbar[FLUIDSUITE_H2O],
+         d.vbar[FLUIDSUITE_CO2]);
+  /* Where the fluid has 40 cm3/mol at 873.15 K. */
+  fluidsuite_isochore(cork, FLUIDSUITE_ISOCHORE_VOLUME, 40, 873.15, 0.3, &p, &r, NULL, NULL);
+  printf("isochore of 40 cm3/mol at 873.15 K: %.6g bar\n", p);
   fluidsuite_fluid_free(cork);
 
   /* Graphite-saturated C-O-H fluid, hybrid EoS, one log10 unit below the

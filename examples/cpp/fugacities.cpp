@@ -1,5 +1,6 @@
-// Fugacities of H2O and CO2 in a CORK fluid at three points, and the species
-// of a graphite-saturated C-O-H fluid at an oxygen buffer.
+// Fugacities of H2O and CO2 in a CORK fluid at three points, its partial
+// molar volumes at one and the pressure of one of its isochores, and the
+// species of a graphite-saturated C-O-H fluid at an oxygen buffer.
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -17,6 +18,11 @@ int main() {
     std::printf("%9.0f %8.0f %13.6g %13.6g %12.6g\n", p, t, std::exp(r.ln_f[H2O]), std::exp(r.ln_f[CO2]),
                 r.v_cm3_per_mol);
   }
+  const Result d = cork.evaluate(10000, 1000, 0.3, {.derivatives = true});  // with its derivatives
+  std::printf("partial volumes at 10000 bar, 1000 K: H2O %.6g, CO2 %.6g cm3/mol\n", d.derivatives->vbar[H2O],
+              d.derivatives->vbar[CO2]);
+  const IsochorePoint q = isochore(cork, 40, 873.15, 0.3);  // where the fluid has 40 cm3/mol at 873.15 K
+  std::printf("isochore of 40 cm3/mol at 873.15 K: %.6g bar\n", q.p_bar);
 
   Choices buffer;
   buffer.buffer = 2;    // the fluid of maximum H2O content (the dialogue's default)

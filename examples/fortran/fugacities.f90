@@ -1,6 +1,7 @@
-! Fugacities of H2O and CO2 in a CORK fluid at three points, and the species
-! of a graphite-saturated C-O-H fluid at an oxygen buffer: the C++ example,
-! through the Fortran module.
+! Fugacities of H2O and CO2 in a CORK fluid at three points, its partial
+! molar volumes at one and the pressure of one of its isochores, and the
+! species of a graphite-saturated C-O-H fluid at an oxygen buffer: the C++
+! example, through the Fortran module.
 program fugacities
   use, intrinsic :: iso_c_binding, only: c_double
   use fluidsuite
@@ -9,6 +10,8 @@ program fugacities
   type(fs_fluid) :: cork, graphite
   type(fs_setup) :: buffer
   type(fs_point) :: r
+  type(fs_derivatives) :: d
+  real(c_double) :: pressure
   integer :: ierr, i, n, species(12)
 
   call fs_fluid_create(cork, 5, ierr)  ! Holland & Powell CORK, X(CO2) as the composition
@@ -18,6 +21,12 @@ program fugacities
     call fs_evaluate(cork, p(i), t(i), 0.3d0, r, ierr)
     print '(f9.0, f9.0, 2es14.6, f13.4)', p(i), t(i), exp(r%ln_f(fs_h2o)), exp(r%ln_f(fs_co2)), r%v_cm3_per_mol
   end do
+  call fs_evaluate(cork, 10000d0, 1000d0, 0.3d0, r, ierr, derivatives=d)  ! with its derivatives
+  print '(a, f0.4, a, f0.4, a)', 'partial volumes at 10000 bar, 1000 K: H2O ', d%vbar(fs_h2o), ', CO2 ', &
+    d%vbar(fs_co2), ' cm3/mol'
+  ! Where the fluid has 40 cm3/mol at 873.15 K.
+  call fs_isochore(cork, fs_isochore_volume, 40d0, 873.15d0, 0.3d0, pressure, r, ierr)
+  print '(a, f0.3, a)', 'isochore of 40 cm3/mol at 873.15 K: ', pressure, ' bar'
   call fs_free(cork)
 
   ! Graphite-saturated C-O-H fluid, hybrid EoS, one log10 unit below the fluid

@@ -75,10 +75,14 @@ grep -q "^CORK, X(CO2) = 0.3" "$scratch/cmake-cpp.out"
 "$scratch/cmake-cpp/caloric" >"$scratch/caloric.out"
 grep -q "^CORK, 10 kbar, 1000 K" "$scratch/caloric.out"
 grep -q "y(CH4)" "$scratch/cmake-cpp.out"
+grep -q "^partial volumes at 10000 bar, 1000 K: H2O 19\.585, CO2 36\.0659 cm3/mol$" "$scratch/cmake-cpp.out"
+grep -q "^isochore of 40 cm3/mol at 873\.15 K: 2186\.62 bar$" "$scratch/cmake-cpp.out"
 cmp "$scratch/cmake-cpp.out" "$scratch/cmake-c.out"
 if [ $have_fortran = 1 ]; then
   grep -q "^    2000\.     800\.  6\.289011E+02  1\.545938E+03      38\.1725$" "$scratch/cmake-fortran.out"
   grep -q "^  y(CH4) =  7\.507205E-03$" "$scratch/cmake-fortran.out"
+  grep -q "^partial volumes at 10000 bar, 1000 K: H2O 19\.5850, CO2 36\.0659 cm3/mol$" "$scratch/cmake-fortran.out"
+  grep -q "^isochore of 40 cm3/mol at 873\.15 K: 2186\.625 bar$" "$scratch/cmake-fortran.out"
 fi
 
 # pkg-config, with the README's lines.
