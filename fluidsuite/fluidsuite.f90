@@ -5,6 +5,8 @@
 !   use fluidsuite
 !   type(fs_fluid) :: cork
 !   type(fs_point) :: r
+!   type(fs_derivatives) :: d
+!   real(c_double) :: rho, p
 !   integer :: ierr
 !   call fs_fluid_create(cork, 5, ierr)                 ! Holland & Powell CORK
 !   if (ierr /= fs_ok) stop fs_last_error()
@@ -17,10 +19,10 @@
 ! Units: pressure in bar, temperature in K, molar volume in cm3/mol, density
 ! in g/cm3, energies in J/mol, fugacities in bar as natural logarithms on a
 ! standard state of 1 bar for every code. Species index the per-species
-! arrays from 1 (fs_h2o to fs_cos); points, notices, choices and derivatives
-! count from 1. A call that can fail sets ierr to fs_ok or an fs_error_ code,
-! with the text in fs_last_error(); a point where the model gives no answer
-! is no error: its status says why.
+! arrays from 1 (fs_h2o to fs_cos); points, notices and derivatives count
+! from 1. A call that can fail sets ierr to fs_ok or an fs_error_ code, with
+! the text in fs_last_error(); a point where the model gives no answer is
+! no error: its status says why.
 !
 ! Threads: a fluid or setup is used by one thread at a time; threads may each
 ! use fluids of their own. Handles are freed with fs_free (they are not freed
@@ -297,8 +299,8 @@ module fluidsuite
       type(c_ptr), value :: density, derivatives
       integer(c_int) :: status
     end function c_isochore
-    function c_isochore_many(fluid, kind, n, q, t, x, threads, p, out, extra) bind(c, name="fluidsuite_isochore_many") &
-        result(status)
+    function c_isochore_many(fluid, kind, n, q, t, x, threads, p, out, extra) &
+        bind(c, name="fluidsuite_isochore_many") result(status)
       import :: c_int, c_ptr, c_double, c_int64_t, c_arrays, c_extra_arrays
       type(c_ptr), value :: fluid
       integer(c_int), value :: kind
@@ -577,12 +579,41 @@ contains
     real(c_double), intent(out), target, contiguous, optional :: z(:), alpha_per_k(:), beta_per_bar(:), &
                                                                  g_res_j_per_mol(:), h_res_j_per_mol(:), &
                                                                  s_res_j_per_mol_k(:), cp_res_j_per_mol_k(:)
-    call many('fs_evaluate_many', fluid, -1, p, t, x, status, ierr, ln_f=ln_f, y=y, phi=phi, &
-              v_cm3_per_mol=v_cm3_per_mol, ln_fo2=ln_fo2, ln_fs2=ln_fs2, x_o=x_o, message_code=message_code, &
-              notice_count=notice_count, threads=threads, density_g_cm3=density_g_cm3, ln_phi=ln_phi, &
-              dlnf_dp=dlnf_dp, dlnf_dt=dlnf_dt, vbar=vbar, z=z, alpha_per_k=alpha_per_k, &
-              beta_per_bar=beta_per_bar, g_res_j_per_mol=g_res_j_per_mol, h_res_j_per_mol=h_res_j_per_mol, &
-              s_res_j_per_mol_k=s_res_j_per_mol_k, cp_res_j_per_mol_k=cp_res_j_per_mol_k)
+    character(len=*), parameter :: w = 'fs_evaluate_many'
+    type(c_arrays) :: out
+    type(c_extra_arrays) :: extra
+    integer :: n
+    ! Absent arrays are not handed on: gfortran 12 reads through the null
+    ! address of an absent optional contiguous array passed to another
+    ! procedure (UBSan shows it).
+    n = size(p)
+    call check_points(w, 'p', n, t, x, status, ierr)
+    if (present(ln_f)) call matrix(w, 'ln_f', n, out%ln_f, ierr, ln_f)
+    if (present(y)) call matrix(w, 'y', n, out%y, ierr, y)
+    if (present(phi)) call matrix(w, 'phi', n, out%phi, ierr, phi)
+    if (present(v_cm3_per_mol)) call vector(w, 'v_cm3_per_mol', n, out%v_cm3_per_mol, ierr, v_cm3_per_mol)
+    if (present(ln_fo2)) call vector(w, 'ln_fo2', n, out%ln_fo2, ierr, ln_fo2)
+    if (present(ln_fs2)) call vector(w, 'ln_fs2', n, out%ln_fs2, ierr, ln_fs2)
+    if (present(x_o)) call vector(w, 'x_o', n, out%x_o, ierr, x_o)
+    if (present(message_code)) call integers(w, 'message_code', n, out%message_code, ierr, message_code)
+    if (present(notice_count)) call integers(w, 'notice_count', n, out%notice_count, ierr, notice_count)
+    if (present(density_g_cm3)) call vector(w, 'density_g_cm3', n, extra%density_g_cm3, ierr, density_g_cm3)
+    if (present(ln_phi)) call matrix(w, 'ln_phi', n, extra%ln_phi, ierr, ln_phi)
+    if (present(dlnf_dp)) call matrix(w, 'dlnf_dp', n, extra%dlnf_dp, ierr, dlnf_dp)
+    if (present(dlnf_dt)) call matrix(w, 'dlnf_dt', n, extra%dlnf_dt, ierr, dlnf_dt)
+    if (present(vbar)) call matrix(w, 'vbar', n, extra%vbar, ierr, vbar)
+    if (present(z)) call vector(w, 'z', n, extra%z, ierr, z)
+    if (present(alpha_per_k)) call vector(w, 'alpha_per_k', n, extra%alpha_per_k, ierr, alpha_per_k)
+    if (present(beta_per_bar)) call vector(w, 'beta_per_bar', n, extra%beta_per_bar, ierr, beta_per_bar)
+    if (present(g_res_j_per_mol)) call vector(w, 'g_res_j_per_mol', n, extra%g_res_j_per_mol, ierr, g_res_j_per_mol)
+    if (present(h_res_j_per_mol)) call vector(w, 'h_res_j_per_mol', n, extra%h_res_j_per_mol, ierr, h_res_j_per_mol)
+    if (present(s_res_j_per_mol_k)) call vector(w, 's_res_j_per_mol_k', n, extra%s_res_j_per_mol_k, ierr, &
+                                        s_res_j_per_mol_k)
+    if (present(cp_res_j_per_mol_k)) call vector(w, 'cp_res_j_per_mol_k', n, extra%cp_res_j_per_mol_k, ierr, &
+                                         cp_res_j_per_mol_k)
+    if (ierr /= fs_ok) return
+    out%status = c_loc(status)
+    ierr = int(c_evaluate_many_extra(fluid%handle, int(n, c_int64_t), p, t, x, threads_of(threads), out, extra))
   end subroutine fs_evaluate_many
 
   ! The pressure p (bar) at which the fluid's model gives the molar volume
@@ -637,81 +668,60 @@ contains
     real(c_double), intent(out), target, contiguous, optional :: z(:), alpha_per_k(:), beta_per_bar(:), &
                                                                  g_res_j_per_mol(:), h_res_j_per_mol(:), &
                                                                  s_res_j_per_mol_k(:), cp_res_j_per_mol_k(:)
-    call many('fs_isochore_many', fluid, kind, q, t, x, status, ierr, p=p, ln_f=ln_f, y=y, phi=phi, &
-              v_cm3_per_mol=v_cm3_per_mol, ln_fo2=ln_fo2, ln_fs2=ln_fs2, x_o=x_o, message_code=message_code, &
-              notice_count=notice_count, threads=threads, density_g_cm3=density_g_cm3, ln_phi=ln_phi, &
-              dlnf_dp=dlnf_dp, dlnf_dt=dlnf_dt, vbar=vbar, z=z, alpha_per_k=alpha_per_k, &
-              beta_per_bar=beta_per_bar, g_res_j_per_mol=g_res_j_per_mol, h_res_j_per_mol=h_res_j_per_mol, &
-              s_res_j_per_mol_k=s_res_j_per_mol_k, cp_res_j_per_mol_k=cp_res_j_per_mol_k)
-  end subroutine fs_isochore_many
-
-  ! fs_evaluate_many (kind -1) and fs_isochore_many (a = q): the sizes
-  ! checked, then the C call.
-  subroutine many(where, fluid, kind, a, t, x, status, ierr, p, ln_f, y, phi, v_cm3_per_mol, ln_fo2, ln_fs2, &
-                  x_o, message_code, notice_count, threads, density_g_cm3, ln_phi, dlnf_dp, dlnf_dt, vbar, z, &
-                  alpha_per_k, beta_per_bar, g_res_j_per_mol, h_res_j_per_mol, s_res_j_per_mol_k, cp_res_j_per_mol_k)
-    character(len=*), intent(in) :: where
-    type(fs_fluid), intent(in) :: fluid
-    integer, intent(in) :: kind
-    real(c_double), intent(in) :: a(:), t(:), x(:)
-    integer(c_int8_t), target, contiguous :: status(:)
-    integer, intent(out) :: ierr
-    real(c_double), target, contiguous, optional :: p(:)
-    real(c_double), target, contiguous, optional :: ln_f(:, :), y(:, :), phi(:, :)
-    real(c_double), target, contiguous, optional :: v_cm3_per_mol(:), ln_fo2(:), ln_fs2(:), x_o(:)
-    integer(c_int32_t), target, contiguous, optional :: message_code(:), notice_count(:)
-    integer, intent(in), optional :: threads
-    real(c_double), target, contiguous, optional :: density_g_cm3(:)
-    real(c_double), target, contiguous, optional :: ln_phi(:, :), dlnf_dp(:, :), dlnf_dt(:, :), vbar(:, :)
-    real(c_double), target, contiguous, optional :: z(:), alpha_per_k(:), beta_per_bar(:), g_res_j_per_mol(:), &
-                                                    h_res_j_per_mol(:), s_res_j_per_mol_k(:), cp_res_j_per_mol_k(:)
+    character(len=*), parameter :: w = 'fs_isochore_many'
     type(c_arrays) :: out
     type(c_extra_arrays) :: extra
-    type(c_ptr) :: p_at
-    character(len=1) :: first
-    integer :: n, nthreads
-    n = size(a)
-    first = 'p'
-    if (kind >= 0) first = 'q'
+    integer :: n
+    n = size(q)
+    call check_points(w, 'q', n, t, x, status, ierr)
+    if (ierr == fs_ok) call check_size(w, 'p', size(p), n, 'q', ierr)
+    if (present(ln_f)) call matrix(w, 'ln_f', n, out%ln_f, ierr, ln_f)
+    if (present(y)) call matrix(w, 'y', n, out%y, ierr, y)
+    if (present(phi)) call matrix(w, 'phi', n, out%phi, ierr, phi)
+    if (present(v_cm3_per_mol)) call vector(w, 'v_cm3_per_mol', n, out%v_cm3_per_mol, ierr, v_cm3_per_mol)
+    if (present(ln_fo2)) call vector(w, 'ln_fo2', n, out%ln_fo2, ierr, ln_fo2)
+    if (present(ln_fs2)) call vector(w, 'ln_fs2', n, out%ln_fs2, ierr, ln_fs2)
+    if (present(x_o)) call vector(w, 'x_o', n, out%x_o, ierr, x_o)
+    if (present(message_code)) call integers(w, 'message_code', n, out%message_code, ierr, message_code)
+    if (present(notice_count)) call integers(w, 'notice_count', n, out%notice_count, ierr, notice_count)
+    if (present(density_g_cm3)) call vector(w, 'density_g_cm3', n, extra%density_g_cm3, ierr, density_g_cm3)
+    if (present(ln_phi)) call matrix(w, 'ln_phi', n, extra%ln_phi, ierr, ln_phi)
+    if (present(dlnf_dp)) call matrix(w, 'dlnf_dp', n, extra%dlnf_dp, ierr, dlnf_dp)
+    if (present(dlnf_dt)) call matrix(w, 'dlnf_dt', n, extra%dlnf_dt, ierr, dlnf_dt)
+    if (present(vbar)) call matrix(w, 'vbar', n, extra%vbar, ierr, vbar)
+    if (present(z)) call vector(w, 'z', n, extra%z, ierr, z)
+    if (present(alpha_per_k)) call vector(w, 'alpha_per_k', n, extra%alpha_per_k, ierr, alpha_per_k)
+    if (present(beta_per_bar)) call vector(w, 'beta_per_bar', n, extra%beta_per_bar, ierr, beta_per_bar)
+    if (present(g_res_j_per_mol)) call vector(w, 'g_res_j_per_mol', n, extra%g_res_j_per_mol, ierr, g_res_j_per_mol)
+    if (present(h_res_j_per_mol)) call vector(w, 'h_res_j_per_mol', n, extra%h_res_j_per_mol, ierr, h_res_j_per_mol)
+    if (present(s_res_j_per_mol_k)) call vector(w, 's_res_j_per_mol_k', n, extra%s_res_j_per_mol_k, ierr, &
+                                        s_res_j_per_mol_k)
+    if (present(cp_res_j_per_mol_k)) call vector(w, 'cp_res_j_per_mol_k', n, extra%cp_res_j_per_mol_k, ierr, &
+                                         cp_res_j_per_mol_k)
+    if (ierr /= fs_ok) return
+    out%status = c_loc(status)
+    ierr = int(c_isochore_many(fluid%handle, int(kind, c_int), int(n, c_int64_t), q, t, x, threads_of(threads), &
+                               c_loc(p), out, extra))
+  end subroutine fs_isochore_many
+
+  ! The sizes of the coordinates and of status against n, that of `first`.
+  subroutine check_points(where, first, n, t, x, status, ierr)
+    character(len=*), intent(in) :: where, first
+    integer, intent(in) :: n
+    real(c_double), intent(in) :: t(:), x(:)
+    integer(c_int8_t), intent(in) :: status(:)
+    integer, intent(out) :: ierr
     ierr = fs_ok
     call check_size(where, 't', size(t), n, first, ierr)
     call check_size(where, 'x', size(x), n, first, ierr)
     call check_size(where, 'status', size(status), n, first, ierr)
-    if (ierr /= fs_ok) return
-    out%status = c_loc(status)
-    p_at = c_null_ptr
-    call vector(where, 'p', n, first, p_at, ierr, p)
-    call matrix(where, 'ln_f', n, first, out%ln_f, ierr, ln_f)
-    call matrix(where, 'y', n, first, out%y, ierr, y)
-    call matrix(where, 'phi', n, first, out%phi, ierr, phi)
-    call vector(where, 'v_cm3_per_mol', n, first, out%v_cm3_per_mol, ierr, v_cm3_per_mol)
-    call vector(where, 'ln_fo2', n, first, out%ln_fo2, ierr, ln_fo2)
-    call vector(where, 'ln_fs2', n, first, out%ln_fs2, ierr, ln_fs2)
-    call vector(where, 'x_o', n, first, out%x_o, ierr, x_o)
-    call integers(where, 'message_code', n, first, out%message_code, ierr, message_code)
-    call integers(where, 'notice_count', n, first, out%notice_count, ierr, notice_count)
-    call vector(where, 'density_g_cm3', n, first, extra%density_g_cm3, ierr, density_g_cm3)
-    call matrix(where, 'ln_phi', n, first, extra%ln_phi, ierr, ln_phi)
-    call matrix(where, 'dlnf_dp', n, first, extra%dlnf_dp, ierr, dlnf_dp)
-    call matrix(where, 'dlnf_dt', n, first, extra%dlnf_dt, ierr, dlnf_dt)
-    call matrix(where, 'vbar', n, first, extra%vbar, ierr, vbar)
-    call vector(where, 'z', n, first, extra%z, ierr, z)
-    call vector(where, 'alpha_per_k', n, first, extra%alpha_per_k, ierr, alpha_per_k)
-    call vector(where, 'beta_per_bar', n, first, extra%beta_per_bar, ierr, beta_per_bar)
-    call vector(where, 'g_res_j_per_mol', n, first, extra%g_res_j_per_mol, ierr, g_res_j_per_mol)
-    call vector(where, 'h_res_j_per_mol', n, first, extra%h_res_j_per_mol, ierr, h_res_j_per_mol)
-    call vector(where, 's_res_j_per_mol_k', n, first, extra%s_res_j_per_mol_k, ierr, s_res_j_per_mol_k)
-    call vector(where, 'cp_res_j_per_mol_k', n, first, extra%cp_res_j_per_mol_k, ierr, cp_res_j_per_mol_k)
-    if (ierr /= fs_ok) return
-    nthreads = 1
-    if (present(threads)) nthreads = threads
-    if (kind < 0) then
-      ierr = int(c_evaluate_many_extra(fluid%handle, int(n, c_int64_t), a, t, x, int(nthreads, c_int), out, extra))
-    else
-      ierr = int(c_isochore_many(fluid%handle, int(kind, c_int), int(n, c_int64_t), a, t, x, int(nthreads, c_int), &
-                                 p_at, out, extra))
-    end if
-  end subroutine many
+  end subroutine check_points
+
+  integer(c_int) function threads_of(threads)
+    integer, intent(in), optional :: threads
+    threads_of = 1
+    if (present(threads)) threads_of = int(threads, c_int)
+  end function threads_of
 
   ! fs_error_argument, with a text, for an array of m values where n are
   ! asked (the size of `first`); nothing once ierr holds a failure.
@@ -733,47 +743,55 @@ contains
     ierr = fs_error_argument
   end subroutine fail_argument
 
-  ! Where an optional array of n values lies (left as it is when absent).
-  subroutine vector(where, name, n, first, at, ierr, a)
-    character(len=*), intent(in) :: where, name, first
+  ! Where an array of n values (the size of the points' first coordinate,
+  ! p or q) lies, after its size is checked; nothing once ierr holds a
+  ! failure. The arrays come from dummies declared contiguous.
+  subroutine vector(where, name, n, at, ierr, a)
+    character(len=*), intent(in) :: where, name
     integer, intent(in) :: n
     type(c_ptr), intent(inout) :: at
     integer, intent(inout) :: ierr
-    real(c_double), target, contiguous, optional :: a(:)
-    if (.not. present(a)) return
-    call check_size(where, name, size(a), n, first, ierr)
+    real(c_double), target :: a(:)
+    call check_size(where, name, size(a), n, first_of(where), ierr)
     if (ierr == fs_ok) at = c_loc(a)
   end subroutine vector
 
-  subroutine integers(where, name, n, first, at, ierr, a)
-    character(len=*), intent(in) :: where, name, first
+  subroutine integers(where, name, n, at, ierr, a)
+    character(len=*), intent(in) :: where, name
     integer, intent(in) :: n
     type(c_ptr), intent(inout) :: at
     integer, intent(inout) :: ierr
-    integer(c_int32_t), target, contiguous, optional :: a(:)
-    if (.not. present(a)) return
-    call check_size(where, name, size(a), n, first, ierr)
+    integer(c_int32_t), target :: a(:)
+    call check_size(where, name, size(a), n, first_of(where), ierr)
     if (ierr == fs_ok) at = c_loc(a)
   end subroutine integers
 
-  ! An optional (n, fs_species) array.
-  subroutine matrix(where, name, n, first, at, ierr, a)
-    character(len=*), intent(in) :: where, name, first
+  ! An (n, fs_species) array.
+  subroutine matrix(where, name, n, at, ierr, a)
+    character(len=*), intent(in) :: where, name
     integer, intent(in) :: n
     type(c_ptr), intent(inout) :: at
     integer, intent(inout) :: ierr
-    real(c_double), target, contiguous, optional :: a(:, :)
+    real(c_double), target :: a(:, :)
     character(len=48) :: got, want
-    if (.not. present(a) .or. ierr /= fs_ok) return
+    if (ierr /= fs_ok) return
     if (size(a, 1) /= n .or. size(a, 2) /= fs_species) then
       write (got, '("(", i0, ", ", i0, ")")') size(a, 1), size(a, 2)
       write (want, '("(", i0, ", ", i0, ")")') n, fs_species
-      call fail_argument(where//': shape('//name//') is '//trim(got)//', not '//trim(want)//' = (size('//first// &
-                         '), fs_species)', ierr)
+      call fail_argument(where//': shape('//name//') is '//trim(got)//', not '//trim(want)//' = (size('// &
+                         first_of(where)//'), fs_species)', ierr)
       return
     end if
     at = c_loc(a)
   end subroutine matrix
+
+  ! The points' first coordinate in the routine `where`.
+  function first_of(where) result(first)
+    character(len=*), intent(in) :: where
+    character(len=1) :: first
+    first = 'p'
+    if (where == 'fs_isochore_many') first = 'q'
+  end function first_of
 
   ! The notices of point k (from 1; 1 after fs_evaluate) of the fluid's last
   ! evaluation: their number, and each (i from 1) as the fluidcalc console

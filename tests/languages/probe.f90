@@ -69,6 +69,7 @@ program probe
     table = table//fs_status_name(i)
   end do
   write (*, '(a)') table
+  deallocate (table)
 
   ! Evaluations.
   call read_points(p, t, x)
@@ -89,15 +90,12 @@ program probe
   ! Arrays of a wrong size: refused, saying which.
   if (n >= 2) then
     call fs_evaluate_many(many, p, t(1:n - 1), x, status, ierr)
-    if (ierr /= fs_error_argument .or. fs_last_error() /= 'fs_evaluate_many: size(t) is '//itoa(n - 1)//', not ' &
-                                                           //itoa(n)//' = size(p)') error stop 3
+    call refused('fs_evaluate_many: size(t) is '//itoa(n - 1)//', not '//itoa(n)//' = size(p)')
     call fs_evaluate_many(many, p, t, x, status, ierr, dlnf_dp=ln_f(1:n - 1, :))
-    if (ierr /= fs_error_argument .or. fs_last_error() /= 'fs_evaluate_many: shape(dlnf_dp) is ('//itoa(n - 1)// &
-                                                           ', 9), not ('//itoa(n)//', 9) = (size(p), fs_species)') &
-      error stop 3
+    call refused('fs_evaluate_many: shape(dlnf_dp) is ('//itoa(n - 1)//', 9), not ('//itoa(n)// &
+                 ', 9) = (size(p), fs_species)')
     call fs_isochore_many(many, fs_isochore_volume, p, t, x, found(1:1), status, ierr)
-    if (ierr /= fs_error_argument .or. fs_last_error() /= 'fs_isochore_many: size(p) is 1, not '//itoa(n)// &
-                                                           ' = size(q)') error stop 3
+    call refused('fs_isochore_many: size(p) is 1, not '//itoa(n)//' = size(q)')
   end if
   call free_arrays()
 
@@ -130,8 +128,8 @@ contains
   ! Point k of the arrays is r, density and d, bit for bit.
   subroutine compare(k)
     integer, intent(in) :: k
-    if (r%status /= status(k) .or. r%notice_count /= notices(k) .or. r%message_code /= messages(k) .or. &
-        fs_notice_count(many, k) /= notices(k)) error stop 2
+    if (fs_notice_count(many, k) /= notices(k)) error stop 2
+    if (r%status /= status(k) .or. r%notice_count /= notices(k) .or. r%message_code /= messages(k)) error stop 2
     if (any(bits(r%y) /= bits(y(k, :))) .or. any(bits(r%ln_f) /= bits(ln_f(k, :))) .or. &
         any(bits(r%phi) /= bits(phi(k, :))) .or. &
         any(bits([r%v_cm3_per_mol, r%ln_fo2, r%ln_fs2, r%x_o, density]) /= &
@@ -174,6 +172,16 @@ contains
     deallocate (p, t, x, y, ln_f, phi, v, ln_fo2, ln_fs2, x_o, rho, ln_phi, dlnf_dp, dlnf_dt, vbar, z, alpha, beta, &
                 g, h, s_res, cp, found, status, notices, messages)
   end subroutine free_arrays
+
+  ! The last call failed with fs_error_argument and this text.
+  subroutine refused(text)
+    character(len=*), intent(in) :: text
+    if (ierr /= fs_error_argument) error stop 3
+    if (fs_last_error() /= text) then
+      write (0, '(4a)') 'probe.f90: "', fs_last_error(), '" for "', text, '"'
+      error stop 3
+    end if
+  end subroutine refused
 
   function itoa(m) result(text)
     integer, intent(in) :: m
