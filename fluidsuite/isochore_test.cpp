@@ -41,7 +41,10 @@ void expect_result_of_evaluate(const Result& got, const Result& want, const std:
   for (const auto field : {&Result::v_cm3_per_mol, &Result::density_g_cm3, &Result::ln_fo2, &Result::ln_fs2,
                            &Result::x_o})
     EXPECT_TRUE(same_bits(got.*field, want.*field)) << at;
-  EXPECT_EQ(std::memcmp(&got.row, &want.row, sizeof want.row), 0) << at;
+  // The row field by field: a memcmp of the whole would read its padding.
+  EXPECT_TRUE(same_bits(got.row.ln_fo2, want.row.ln_fo2) && same_bits(got.row.x_o, want.row.x_o) &&
+              std::memcmp(&got.row.y, &want.row.y, sizeof want.row.y) == 0 && got.row.n == want.row.n)
+      << at;
   ASSERT_GE(got.notices.size(), want.notices.size()) << at;
   for (std::size_t n = 0; n < want.notices.size(); ++n) EXPECT_EQ(got.notices[n].text, want.notices[n].text) << at;
 }
