@@ -18,9 +18,9 @@
    volume or density (fluidsuite_isochore, fluidsuite_isochore_many).
 
    Units: pressure in bar, temperature in K, molar volume in cm3/mol,
-   density in g/cm3, energies in J/mol, fugacities in bar as natural logarithms on a standard state of 1 bar for
-   every code (the Haar water of code 6, whose own ln f refers to 1 atm, is
-   converted).
+   density in g/cm3, energies in J/mol, fugacities in bar as natural
+   logarithms on a standard state of 1 bar for every code (the Haar water of
+   code 6, whose own ln f refers to 1 atm, is converted).
 
    Errors. A function that can fail returns FLUIDSUITE_OK or one of the
    FLUIDSUITE_ERROR_ codes, and fluidsuite_last_error() then gives the text
