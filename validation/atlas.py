@@ -321,29 +321,38 @@ def codes_text(codes):
     return ("codes " if len(codes) > 1 else "code ") + ", ".join(str(c) for c in codes)
 
 
+def regime_selections(points, groups):
+    """Per species and regime (in their order), each model's points of that
+    regime: (species, label, [(codes, points of the regime)])."""
+    for species in ("H2O", "CO2"):
+        for label, select in REGIMES:
+            chosen = []
+            for sp, codes in groups:
+                if sp != species:
+                    continue
+                d = points[(points.code == codes[0]) & (points.species == species)]
+                chosen.append((codes, d[select(d)]))
+            yield species, label, chosen
+
+
 def ranking(points, groups):
     """Per species and regime, the four models of smallest largest |Delta ln
     phi| over the points compared; a model without an answer (or without
     the pure end member) at some point of the regime comes after those with
     answers everywhere."""
     out = []
-    for species in ("H2O", "CO2"):
-        for label, select in REGIMES:
-            entries = []
-            for sp, codes in groups:
-                if sp != species:
-                    continue
-                d = points[(points.code == codes[0]) & (points.species == species)]
-                sel = d[select(d)]
-                c = sel[sel.compared]
-                if c.empty:
-                    continue
-                missing = int((~sel.counted).sum())
-                entries.append((missing > 0, np.abs(c.d_ln_phi).max(), codes, missing))
-            entries.sort(key=lambda e: (e[0], e[1]))
-            text = ["%s %.3f%s" % (codes_text(codes), worst, " (no answer at %d points)" % missing if partial else "")
-                    for partial, worst, codes, missing in entries[:4]]
-            out.append("- %s, %s: %s" % (species, label, "; ".join(text) if text else "none"))
+    for species, label, chosen in regime_selections(points, groups):
+        entries = []
+        for codes, sel in chosen:
+            c = sel[sel.compared]
+            if c.empty:
+                continue
+            missing = int((~sel.counted).sum())
+            entries.append((missing > 0, np.abs(c.d_ln_phi).max(), codes, missing))
+        entries.sort(key=lambda e: (e[0], e[1]))
+        text = ["%s %.3f%s" % (codes_text(codes), worst, " (no answer at %d points)" % missing if partial else "")
+                for partial, worst, codes, missing in entries[:4]]
+        out.append("- %s, %s: %s" % (species, label, "; ".join(text) if text else "none"))
     return out
 
 
@@ -806,25 +815,20 @@ def caloric_ranking(points, groups):
     """Per species and regime, the four models of smallest largest |ΔH| over
     the points compared, with their largest |ΔS| and |ΔCp| there."""
     out = []
-    for species in ("H2O", "CO2"):
-        for label, select in REGIMES:
-            entries = []
-            for sp, codes in groups:
-                if sp != species:
-                    continue
-                d = points[(points.code == codes[0]) & (points.species == species)]
-                sel = d[select(d)]
-                c = sel[sel.compared & np.isfinite(sel.dh)]
-                if c.empty:
-                    continue
-                missing = int((~sel.counted).sum())
-                entries.append((missing > 0, np.abs(c.dh).max(), np.abs(c.ds).max(), np.abs(c.dcp).max(), codes,
-                                missing))
-            entries.sort(key=lambda e: (e[0], e[1]))
-            text = ["%s %.0f J/mol (|ΔS| %.2f, |ΔCp| %.1f)%s" % (
-                codes_text(codes), h, sv, cp, " (no answer at %d points)" % missing if partial else "")
-                for partial, h, sv, cp, codes, missing in entries[:4]]
-            out.append("- ΔH, %s, %s: %s" % (species, label, "; ".join(text) if text else "none"))
+    for species, label, chosen in regime_selections(points, groups):
+        entries = []
+        for codes, sel in chosen:
+            c = sel[sel.compared & np.isfinite(sel.dh)]
+            if c.empty:
+                continue
+            missing = int((~sel.counted).sum())
+            entries.append((missing > 0, np.abs(c.dh).max(), np.abs(c.ds).max(), np.abs(c.dcp).max(), codes,
+                            missing))
+        entries.sort(key=lambda e: (e[0], e[1]))
+        text = ["%s %.0f J/mol (|ΔS| %.2f, |ΔCp| %.1f)%s" % (
+            codes_text(codes), h, sv, cp, " (no answer at %d points)" % missing if partial else "")
+            for partial, h, sv, cp, codes, missing in entries[:4]]
+        out.append("- ΔH, %s, %s: %s" % (species, label, "; ".join(text) if text else "none"))
     return out
 
 
