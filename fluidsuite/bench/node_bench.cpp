@@ -1,16 +1,18 @@
 // Cost of one grid node of every EoS code at a few representative conditions:
 // the model call alone, through the dispatcher (node/...), the same node
 // through the library's Fluid::evaluate with its whole result (evaluate/...)
-// and with its derivatives too (derivatives/...);
-// and the model calls of a whole grid, to set against the end-to-end time of
-// the same grid.
+// and with its derivatives too (derivatives/...); the floor of code 0's node
+// (floor/...); and the model calls of a whole grid, to set against the
+// end-to-end time of the same grid.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
 #include <vector>
 
+#include "fluidsuite/eos/mrk.hpp"
 #include "fluidsuite/table/dispatch.hpp"
 #include "fluidsuite/fluid.hpp"
 
@@ -84,6 +86,39 @@ void derivatives(benchmark::State& bs, Setting s, double p, double t) {
   }
 }
 
+// The floor of code 0's node: what no evaluation of its MRK mixture can
+// leave out, the volume root of the cubic and the two logarithms of ln f,
+// ln((V + b)/V) and ln(RT/(V - b)); the cubic's coefficients formed before
+// the loop, as the kernel forms them at the node (X(CO2) 0.3).
+void floor_code0(benchmark::State& bs, double p, double t) {
+  namespace fc = fluidsuite::detail;
+  static constexpr int kList[] = {fc::H2O, fc::CO2};
+  const fc::MrkMixConstants<double> k = fc::mrk_mix_constants(t);
+  fc::MrkTemperatureTerms<double> tt;
+  fc::mrk_temperature_terms(t, kList, k, tt);
+  fc::SpeciesArray y{};
+  y[fc::CO2] = 0.3;
+  y[fc::H2O] = 1 - 0.3;
+  fc::MrkMixTerms<double, double> m;
+  fc::mrk_mix_terms(t, y, kList, k.r, tt, m);
+  const double p_sqrt_t = p * m.sqrt_t;
+  double a2 = m.minus_rt / p, a1 = m.a_m / p_sqrt_t - m.brt / p - m.b2, a0 = m.minus_ab / p_sqrt_t;
+  double b = m.b_m, rt = m.rt;
+  for (auto _ : bs) {
+    benchmark::DoNotOptimize(a2);
+    benchmark::DoNotOptimize(a1);
+    benchmark::DoNotOptimize(a0);
+    benchmark::DoNotOptimize(b);
+    benchmark::DoNotOptimize(rt);
+    fc::CubicResult roots;
+    fc::cubic_roots(a2, a1, a0, roots);
+    const double v = roots.nroot == 3 ? roots.root[2] : roots.root[1];
+    double l = std::log((v + b) / v), l_rt = std::log(rt / (v - b));
+    benchmark::DoNotOptimize(l);
+    benchmark::DoNotOptimize(l_rt);
+  }
+}
+
 // Codes 7 and 8 run at the maximum-H2O buffer (2), as the dialogue's default;
 // the sulphur-bearing codes at pyrite + pyrrhotite (1).
 const Setting kSettings[] = {
@@ -128,8 +163,12 @@ int register_all() {
       benchmark::RegisterBenchmark(("derivatives/" + name).c_str(), derivatives, s, pt.p, pt.t);
     }
   }
+  for (const auto& pt : kPoints)
+    benchmark::RegisterBenchmark((std::string("floor/code0/") + pt.name).c_str(), floor_code0, pt.p, pt.t);
   // The middle of bench/grid.sh's code-0 grid.
   benchmark::RegisterBenchmark("node/code0/grid_mid", node, Setting{0, 0.3}, 500.0, 800.0);
+  benchmark::RegisterBenchmark("evaluate/code0/grid_mid", evaluate, Setting{0, 0.3}, 500.0, 800.0);
+  benchmark::RegisterBenchmark("floor/code0/grid_mid", floor_code0, 500.0, 800.0);
   benchmark::RegisterBenchmark("grid/code0_1000x1000_model_only", grid_code0)
       ->Unit(benchmark::kMillisecond)
       ->Iterations(3);

@@ -16,6 +16,8 @@
 
 namespace fluidsuite::detail {
 
+class MrkCache;
+
 // Species indices.
 enum Species : int { H2O = 1, CO2 = 2, CO = 3, CH4 = 4, H2 = 5, H2S = 6, O2 = 7, SO2 = 8, COS = 9, UNK = 10 };
 
@@ -113,6 +115,10 @@ struct EvalT {
   bool derivable = true;
 
   Report* report;
+  // The mixture kernel's terms kept from call to call (the fluid's memory,
+  // set by the dispatcher on doubles; none elsewhere): what it depends on
+  // changes nothing in what a call gives.
+  MrkCache* mrk = nullptr;
 };
 using Eval = EvalT<double>;
 

@@ -1,7 +1,10 @@
 #include "fluidsuite/eos/mrk.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <type_traits>
 
 namespace fluidsuite::detail {
 
@@ -100,16 +103,20 @@ void mrk_pure(const ConditionsT<N, X>& c, EvalT<N, X>& e, SpeciesList list) {
   }
 }
 
+template <class N>
+void mrk_temperature_terms(const N& t, SpeciesList list, const MrkMixConstants<N>& k, MrkTemperatureTerms<N>& out) {
+  for (const int i : list) out.a[i] = i == H2O ? k.a_h2o : i == CO2 ? a_co2(t) : N(kA[i]);
+  out.a_12 = a12(t, k.a12_factor);
+  for (const int i : list) {
+    for (const int j : list) {
+      if (!((i == H2O && j == CO2) || (i == CO2 && j == H2O))) out.a_ij[i][j] = sqrt(out.a[i] * out.a[j]);
+    }
+  }
+}
+
 template <class N, class X>
-void mrk_mix_with(const ConditionsT<N, X>& c, EvalT<N, X>& e, SpeciesList list, const MrkMixConstants<N>& k) {
-  const double r = k.r;
-  const N p = c.pres, t = c.temp;
-  const auto& y = e.sp.y_sp;
-
-  SpeciesArrayT<N> a{};
-  for (const int i : list) a[i] = i == H2O ? k.a_h2o : i == CO2 ? a_co2(t) : N(kA[i]);
-  const N a_12 = a12(t, k.a12_factor);
-
+void mrk_mix_terms(const N& t, const SpeciesArrayT<X>& y, SpeciesList list, double r,
+                   const MrkTemperatureTerms<N>& tt, MrkMixTerms<N, X>& out) {
   X b_m = 0;
   for (const int i : list) b_m += y[i] * kB[i];
 
@@ -118,31 +125,114 @@ void mrk_mix_with(const ConditionsT<N, X>& c, EvalT<N, X>& e, SpeciesList list, 
   for (const int i : list) {
     for (const int j : list) {
       if ((i == H2O && j == CO2) || (i == CO2 && j == H2O)) {
-        a_m += y[i] * y[j] * a_12 * 0.5;
-        d[i] += a_12 * y[j];
+        a_m += y[i] * y[j] * tt.a_12 * 0.5;
+        d[i] += tt.a_12 * y[j];
       } else {
-        const N a_ij = sqrt(a[i] * a[j]);
+        const N& a_ij = tt.a_ij[i][j];
         a_m += y[i] * y[j] * a_ij;
         d[i] += 2 * y[j] * a_ij;
       }
     }
   }
+  out.b_m = b_m;
+  out.a_m = a_m;
+  out.d = d;
+  // The cubic's terms as mrk_volume forms them, b as its number type.
+  const N b = b_m;
+  out.sqrt_t = sqrt(t);
+  out.rt = r * t;
+  out.minus_rt = -r * t;
+  out.brt = b * r * t;
+  out.b2 = b * b;
+  out.minus_ab = -a_m * b;
+  out.bb = r * t * sqrt(t) * b_m;
+  out.bbb = out.bb * b_m;
+  for (const int i : list) {
+    if (y[i] > 0) {
+      out.ln_y[i] = log(y[i]);
+      out.ab_i[i] = a_m * kB[i];
+    }
+  }
+}
 
-  const N v = mrk_volume<N>(r, t, p, a_m, b_m);
+namespace {
+
+// The mixture at pressure p from its terms: the volume root of
+// V^3 - (RT/P) V^2 + (a/(P sqrt T) - b RT/P - b^2) V - a b/(P sqrt T), then
+// ln f_i = ln y_i + ln(RT/(V - b)) + b_i/(V - b) - d_i ln((V + b)/V)/(R T^1.5 b)
+//          + a b_i (ln((V + b)/V) - b/(V + b))/(R T^1.5 b^2).
+template <class N, class X>
+void mrk_mix_at(const N& p, const MrkMixTerms<N, X>& m, SpeciesList list, EvalT<N, X>& e) {
+  const auto& y = e.sp.y_sp;
+  CubicResultT<N> roots;
+  const N p_sqrt_t = p * m.sqrt_t;
+  cubic_roots(m.minus_rt / p, m.a_m / p_sqrt_t - m.brt / p - m.b2, m.minus_ab / p_sqrt_t, roots);
+  const N v = roots.nroot == 3 ? roots.root[2] : roots.root[1];
   e.res.vmol = v;
-  const N l = log((v + b_m) / v);
-  const N bb = r * t * sqrt(t) * b_m;
+  const N l = log((v + m.b_m) / v);
+  const N v_b = v - m.b_m;
+  const N ln_rt = log(m.rt / v_b);  // the same for every species
+  const N l_b = l - m.b_m / (v + m.b_m);
   for (const int i : list) {
     if (y[i] > 0) {
       const double b_i = kB[i];
-      const N lnf = log(y[i]) + log(r * t / (v - b_m)) + b_i / (v - b_m) -
-                    d[i] * l / bb + a_m * b_i * (l - b_m / (v + b_m)) / (bb * b_m);
+      const N lnf = m.ln_y[i] + ln_rt + b_i / v_b - m.d[i] * l / m.bb + m.ab_i[i] * l_b / m.bbb;
       e.sp.phi_sp[i] = exp(lnf) / (p * y[i]);
       if (i == H2O || i == CO2) e.res.lnf[i] = lnf;
     } else {
       e.sp.phi_sp[i] = 1;
     }
   }
+}
+
+}  // namespace
+
+const MrkMixTerms<double, double>& MrkCache::terms(double t, const SpeciesArray& y, SpeciesList list,
+                                                   const MrkMixConstants<double>& k) {
+  const auto same = [](double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); };
+  if (list.size() > kMaxList) {  // never kept
+    t_set_ = y_set_ = false;
+    mrk_temperature_terms(t, list, k, tt_);
+    mrk_mix_terms(t, y, list, k.r, tt_, terms_);
+    return terms_;
+  }
+  bool t_same = t_set_ && same(t, t_) && same(k.a_h2o, a_h2o_) && same(k.r, r_) && same(k.a12_factor, factor_) &&
+                list.size() == n_;
+  for (std::size_t j = 0; t_same && j < n_; ++j) t_same = list[j] == list_[j];
+  if (!t_same) {
+    mrk_temperature_terms(t, list, k, tt_);
+    t_ = t;
+    a_h2o_ = k.a_h2o;
+    r_ = k.r;
+    factor_ = k.a12_factor;
+    n_ = list.size();
+    std::copy(list.begin(), list.end(), list_.begin());
+    t_set_ = true;
+    y_set_ = false;
+  }
+  bool y_same = y_set_;
+  for (std::size_t j = 0; y_same && j < n_; ++j) y_same = same(y[list[j]], y_[list[j]]);
+  if (!y_same) {
+    mrk_mix_terms(t, y, list, k.r, tt_, terms_);
+    for (const int i : list) y_[i] = y[i];
+    y_set_ = true;
+  }
+  return terms_;
+}
+
+template <class N, class X>
+void mrk_mix_with(const ConditionsT<N, X>& c, EvalT<N, X>& e, SpeciesList list, const MrkMixConstants<N>& k) {
+  if constexpr (std::is_same_v<N, double> && std::is_same_v<X, double>) {
+    if (e.mrk) {
+      mrk_mix_at(c.pres, e.mrk->terms(c.temp, e.sp.y_sp, list, k), list, e);
+      return;
+    }
+  }
+  MrkTemperatureTerms<N> tt;
+  mrk_temperature_terms(c.temp, list, k, tt);
+  MrkMixTerms<N, X> m;
+  mrk_mix_terms(c.temp, e.sp.y_sp, list, k.r, tt, m);
+  mrk_mix_at(c.pres, m, list, e);
 }
 
 template <class N, class X>
@@ -244,10 +334,16 @@ void cubic_roots(const Jet& a2, const Jet& a1, const Jet& a0, CubicResultT<Jet>&
   template void mrk_mix<N, X>(const ConditionsT<N, X>&, EvalT<N, X>&, SpeciesList);                \
   template void mrk_mix_with<N, X>(const ConditionsT<N, X>&, EvalT<N, X>&, SpeciesList,            \
                                    const MrkMixConstants<N>&);                                     \
-  template void mrk_h2o_co2<N, X>(const ConditionsT<N, X>&, EvalT<N, X>&);
+  template void mrk_h2o_co2<N, X>(const ConditionsT<N, X>&, EvalT<N, X>&);                         \
+  template void mrk_mix_terms<N, X>(const N&, const SpeciesArrayT<X>&, SpeciesList, double,         \
+                                    const MrkTemperatureTerms<N>&, MrkMixTerms<N, X>&);
 FLUIDSUITE_MRK(double, double)
 FLUIDSUITE_MRK(Jet, double)
 FLUIDSUITE_MRK(Jet, Jet)
 #undef FLUIDSUITE_MRK
+template void mrk_temperature_terms<double>(const double&, SpeciesList, const MrkMixConstants<double>&,
+                                            MrkTemperatureTerms<double>&);
+template void mrk_temperature_terms<Jet>(const Jet&, SpeciesList, const MrkMixConstants<Jet>&,
+                                         MrkTemperatureTerms<Jet>&);
 
 }  // namespace fluidsuite::detail

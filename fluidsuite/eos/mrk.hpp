@@ -61,6 +61,68 @@ void mrk_mix_with(const ConditionsT<N, X>& c, EvalT<N, X>& e, SpeciesList list, 
 // The constants mrk_mix takes at temperature t.
 MrkMixConstants<double> mrk_mix_constants(double t);
 
+// What the mixture kernel forms before its cubic: every term that depends on
+// the temperature, the constants and the fractions alone, not on P. The
+// kernel then solves the cubic at P and forms ln f from these, each value by
+// the same operations as when it forms them itself.
+template <class N, class X>
+struct MrkMixTerms {
+  N sqrt_t;             // sqrt(T)
+  N rt;                 // R T
+  N minus_rt;           // -R T, the numerator of the cubic's V^2 coefficient
+  X b_m;                // sum y_i b_i
+  N a_m;                // sum y_i y_j a_ij
+  SpeciesArrayT<N> d;   // sum_j y_j (2 a_ij, or a_12 for the H2O-CO2 pair)
+  N brt;                // b_m R T
+  N b2;                 // b_m^2
+  N minus_ab;           // -a_m b_m
+  N bb;                 // R T sqrt(T) b_m
+  N bbb;                // bb b_m
+  SpeciesArrayT<X> ln_y;  // ln y_i of the species present
+  SpeciesArrayT<N> ab_i;  // a_m b_i of the species present
+};
+// The parameters of the listed species at one temperature: a_i, the
+// geometric means sqrt(a_i a_j) of each ordered pair (the H2O-CO2 pair has
+// the cross term a_12 instead).
+template <class N>
+struct MrkTemperatureTerms {
+  SpeciesArrayT<N> a;
+  N a_12;
+  std::array<SpeciesArrayT<N>, 11> a_ij;
+};
+template <class N>
+void mrk_temperature_terms(const N& t, SpeciesList list, const MrkMixConstants<N>& k, MrkTemperatureTerms<N>& out);
+// The terms of the mixture at fractions y from those of its temperature.
+template <class N, class X>
+void mrk_mix_terms(const N& t, const SpeciesArrayT<X>& y, SpeciesList list, double r,
+                   const MrkTemperatureTerms<N>& tt, MrkMixTerms<N, X>& out);
+
+// The mixture kernel's terms kept between calls, each keyed by the exact
+// bits of what it depends on: those of the temperature (the attractive
+// parameters, their geometric means and the H2O-CO2 cross term) by T, the
+// constants and the species list, those of the mixture by the fractions
+// too. Along an isotherm of one composition, or in the passes of one
+// speciation at one temperature, the kernel forms them once. Holds nothing
+// a result depends on: a call with it gives the bits a call without it
+// gives (the same functions form the same values).
+class MrkCache {
+ public:
+  // The terms at (t, y) of the listed species with the constants k.
+  const MrkMixTerms<double, double>& terms(double t, const SpeciesArray& y, SpeciesList list,
+                                           const MrkMixConstants<double>& k);
+
+ private:
+  static constexpr std::size_t kMaxList = 10;
+  bool t_set_ = false;
+  double t_ = 0, a_h2o_ = 0, r_ = 0, factor_ = 0;
+  std::size_t n_ = 0;
+  std::array<int, kMaxList> list_{};
+  MrkTemperatureTerms<double> tt_{};
+  bool y_set_ = false;
+  SpeciesArray y_{};
+  MrkMixTerms<double, double> terms_{};
+};
+
 // EoS code 0: two-component H2O-CO2 MRK; a pure end member (X(CO2) exactly 0
 // or 1) by mrk_pure, sets no mole fractions. Sets volume.
 template <class N, class X>

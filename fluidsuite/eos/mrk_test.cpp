@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "fluidsuite/core/fluid_test.hpp"
+#include "fluidsuite/eos/h2_h2o.hpp"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <random>
 #include <sstream>
 
 namespace fluidsuite::detail {
@@ -131,6 +135,60 @@ TEST_F(Fixture, MixtureKernelDiffersSlightlyFromPureKernelForPureWater) {
   const double mix = st.sp.phi_sp[1];
   EXPECT_NE(pure, mix);  // single-precision coefficients and R of the mixture kernel
   EXPECT_NEAR(mix / pure, 1, 1e-6);
+}
+
+// The mixture kernel's kept terms give the bits a call without them gives,
+// however the calls come: temperatures, fractions, species lists and
+// constants that repeat or change from one call to the next, a temperature
+// seen before coming back, fractions of 0, not-a-number. A stale term shows.
+TEST(MrkCache, KeptTermsGiveTheBitsOfACallWithoutThem) {
+  static constexpr int kTwo[] = {H2O, CO2}, kCoh[] = {H2O, CO2, CO, CH4, H2}, kHo[] = {H2O, H2, O2},
+                       kWater[] = {H2O}, kAll[] = {H2O, CO2, CO, CH4, H2, H2S, O2, SO2, COS};
+  const SpeciesList lists[] = {kTwo, kCoh, kHo, kWater, kAll};
+  const double temperatures[] = {300, 650.5, 800, 1000, 1273.15, 2500, std::nan("")};
+  const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+  std::mt19937_64 rng(28);
+  std::uniform_real_distribution<double> u(0, 1);
+  std::vector<Notice> notices;
+  Report report(notices);
+  MrkCache cache;
+  Eval kept(report), plain(report);
+  kept.mrk = &cache;
+  SpeciesList list = kTwo;
+  double t = 800;
+  bool lowt = false;
+  SpeciesArray y{};
+  y[H2O] = 0.7;
+  y[CO2] = 0.3;
+  int compared = 0;
+  for (int k = 0; k < 20000; ++k) {
+    if (u(rng) < 0.05) list = lists[rng() % std::size(lists)];
+    if (u(rng) < 0.2) t = temperatures[rng() % std::size(temperatures)];
+    if (u(rng) < 0.05) lowt = !lowt;
+    if (u(rng) < 0.3) {
+      y = SpeciesArray{};
+      for (const int i : list) y[i] = u(rng) < 0.2 ? 0 : u(rng);
+    }
+    const Conditions c{std::exp(u(rng) * 10), t, 0};
+    kept.sp.y_sp = plain.sp.y_sp = y;
+    if (lowt) {
+      const MrkMixConstants<double> constants{83.1441, a_h2o_lowt(t), 6912.824964};
+      mrk_mix_with(c, kept, list, constants);
+      mrk_mix_with(c, plain, list, constants);
+    } else {
+      mrk_mix(c, kept, list);
+      mrk_mix(c, plain, list);
+    }
+    ASSERT_EQ(bits(kept.res.vmol), bits(plain.res.vmol)) << "call " << k;
+    for (const int i : list) {
+      ASSERT_EQ(bits(kept.sp.phi_sp[i]), bits(plain.sp.phi_sp[i])) << "call " << k << ", species " << i;
+      if (i <= CO2 && y[i] > 0) {
+        ASSERT_EQ(bits(kept.res.lnf[i]), bits(plain.res.lnf[i])) << "call " << k;
+      }
+    }
+    compared += std::isfinite(plain.res.vmol);
+  }
+  EXPECT_GT(compared, 10000);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ void eos_dispatch(const ModelSpec& m, Conditions c, const BufferSettings& b, Mod
   // The H2O and CO2 fractions as given.
   const double x1 = 1 - x;
   const double x2 = x;
+  e.mrk = &mem.mrk;
   m.fn(c, b, mem, e);
   if (m.binary) {
     // Written as "not above" so that a NaN fraction also counts as absent.

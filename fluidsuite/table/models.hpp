@@ -10,6 +10,7 @@
 
 #include "fluidsuite/core/state.hpp"
 #include "fluidsuite/eos/bottinga_richet.hpp"
+#include "fluidsuite/eos/mrk.hpp"
 #include "fluidsuite/models.hpp"
 #include "fluidsuite/speciation/xo_coh.hpp"
 
@@ -19,6 +20,7 @@ namespace fluidsuite::detail {
 struct ModelMemory {
   BrmrkMemory brmrk;    // code 4
   XoCohMemory xo_coh;   // codes 10, 11
+  MrkCache mrk;         // every code that mixes by MRK: terms kept, never a result
 };
 
 using ModelFn = void (*)(const Conditions&, const BufferSettings&, ModelMemory&, Eval&);
