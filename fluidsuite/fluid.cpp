@@ -1,7 +1,9 @@
 #include "fluidsuite/fluid.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 
@@ -38,10 +40,6 @@ fc::BufferSettings buffer_settings(const ModelSettings& s) {
   return b;
 }
 
-void library_notice(Result& r, std::string text) {
-  r.notices.push_back({0, "fluidsuite", std::move(text), false, {}});
-}
-
 // Every value of the fluid not-a-number, for a call without an answer.
 void clear_values(Result& r) {
   r.y = kNaNs;
@@ -54,44 +52,72 @@ void clear_values(Result& r) {
   r.x_o = kNaN;
 }
 
+// The fractions of a two-component H2O-CO2 fluid at X(CO2) x (clamped) and
+// what they alone decide, kept for the x of the call before: a sweep mostly
+// holds x.
+struct BinaryComposition {
+  std::uint64_t x_bits = 0;
+  bool set = false;
+  PerSpecies y{};
+  double x_o = 0;
+  double molar_mass = 0;
+
+  const BinaryComposition& at(double xc) {
+    const auto bits = std::bit_cast<std::uint64_t>(xc);
+    if (set && bits == x_bits) return *this;
+    y = kZeros;
+    y[H2O] = 1 - xc;
+    y[CO2] = xc;
+    x_o = x_o_of(y);
+    molar_mass = molar_mass_g_per_mol(y);
+    x_bits = bits;
+    set = true;
+    return *this;
+  }
+};
+
 // ln f of species i and its phi, the model's own or from ln f; none for a
 // species the fluid does not hold, or one marked absent (-9.9e9). The
-// model's ln f refers to a standard state of p0 bar; the result's to 1 bar.
-// False when the model left not-a-number for a species it gives.
-bool from_lnf(Result& r, int i, double lnf, double p, const double* phi, double p0 = 1) {
+// model's ln f refers to a standard state of p0 bar (ln p0 its logarithm);
+// the result's to 1 bar. False when the model left not-a-number for a
+// species it gives.
+bool from_lnf(Result& r, int i, double lnf, double p, const double* phi, double p0, double ln_p0) {
   if (!(r.y[i] > 0) || lnf == -9.9e9) return true;
-  r.ln_f[i] = p0 == 1 ? lnf : lnf + std::log(p0);
+  r.ln_f[i] = p0 == 1 ? lnf : lnf + ln_p0;
   r.phi[i] = phi ? *phi : std::exp(lnf) * p0 / (r.y[i] * p);
   return !std::isnan(r.phi[i]);
 }
 
 // The fluid's properties from what the call left; false when a fraction,
 // coefficient or the volume the model should have given is not a number.
-bool fill(Result& r, const fc::ModelSpec& m, const fc::Eval& e, double p, double x) {
-  r.y = kZeros;
+// `binary`, the fractions of X(CO2) x for the two-component models;
+// `molar_mass` is set where it is known from them.
+bool fill(Result& r, const fc::ModelSpec& m, const fc::Eval& e, double p, double x, double ln_p0,
+          BinaryComposition& binary, double& molar_mass) {
   r.ln_f = kNaNs;
   r.phi = kNaNs;
-  r.v_cm3_per_mol = kNaN;
   r.ln_fo2 = m.lnfo2 ? e.lnfo2 : kNaN;
   r.ln_fs2 = m.lnfs2 ? 2 * e.lnfs2 : kNaN;
   switch (m.kind) {
     case fc::Kind::Binary: {
-      const double xc = x > 1 ? 1 : x < 0 ? 0 : x;
-      r.y[H2O] = 1 - xc;
-      r.y[CO2] = xc;
+      const BinaryComposition& c = binary.at(x > 1 ? 1 : x < 0 ? 0 : x);
+      r.y = c.y;
+      r.x_o = c.x_o;
+      molar_mass = c.molar_mass;
       const bool h2o = from_lnf(r, H2O, e.res.lnf[1], p, m.leaves_phi ? &e.sp.phi_sp[fc::H2O] : nullptr,
-                                m.h2o_standard_state_bar);
-      const bool co2 = from_lnf(r, CO2, e.res.lnf[2], p, m.leaves_phi ? &e.sp.phi_sp[fc::CO2] : nullptr);
+                                m.h2o_standard_state_bar, ln_p0);
+      const bool co2 = from_lnf(r, CO2, e.res.lnf[2], p, m.leaves_phi ? &e.sp.phi_sp[fc::CO2] : nullptr, 1, 0);
       r.v_cm3_per_mol = e.volume;
-      r.x_o = x_o_of(r.y);
       return h2o && co2 && !std::isnan(r.v_cm3_per_mol);
     }
     case fc::Kind::PureCO2:
+      r.y = kZeros;
       r.y[CO2] = 1;
       r.v_cm3_per_mol = e.volume;
       r.x_o = 1;
-      return from_lnf(r, CO2, e.res.lnf[2], p, nullptr) && !std::isnan(r.v_cm3_per_mol);
+      return from_lnf(r, CO2, e.res.lnf[2], p, nullptr, 1, 0) && !std::isnan(r.v_cm3_per_mol);
     case fc::Kind::H2H2O:
+      r.y = kZeros;
       r.y[H2O] = e.sp.y_sp[fc::H2O];
       r.y[H2] = e.sp.y_sp[fc::H2];
       r.ln_f[H2O] = e.res.lnf[1];
@@ -104,11 +130,13 @@ bool fill(Result& r, const fc::ModelSpec& m, const fc::Eval& e, double p, double
              (!(r.y[H2O] > 0) || !std::isnan(r.ln_f[H2O])) && !std::isnan(r.ln_f[H2]);
     case fc::Kind::MaxH2O:
       r.y = kNaNs;
+      r.v_cm3_per_mol = kNaN;
       r.ln_f[H2O] = e.res.lnf[1];
       r.ln_f[CO2] = e.res.lnf[2];
       r.x_o = kNaN;
       return !std::isnan(r.ln_f[H2O] + r.ln_f[CO2] + r.ln_fo2);
     case fc::Kind::Speciation: {
+      r.y = kZeros;
       double sum = 0, phi_sum = 0;
       for (const int s : m.species) {
         if (s == 0) break;
@@ -128,13 +156,15 @@ bool fill(Result& r, const fc::ModelSpec& m, const fc::Eval& e, double p, double
     case fc::Kind::None:
       break;
   }
+  r.y = kZeros;
+  r.v_cm3_per_mol = kNaN;
   return false;
 }
 
 // A recommended range and the notice of a result outside it.
 struct RangeNotice {
   RecommendedRange range;
-  std::string text;
+  SharedText text;
   bool outside(double p, double t) const { return outside_of(range, p, t); }
   static bool outside_of(const RecommendedRange& r, double p, double t) {
     return p < r.p_min_bar || p > r.p_max_bar || t < r.t_min_kelvin || t > r.t_max_kelvin;
@@ -159,7 +189,7 @@ std::vector<RangeNotice> range_notices(int code) {
   std::vector<RangeNotice> out;
   for (const RecommendedRange& r : model(code).recommended) {
     const std::string_view reference = r.species == H2O ? "IAPWS-95" : "Span & Wagner 1996";
-    out.push_back({r, "outside the recommended range of code " + std::to_string(code) + " for " +
+    out.push_back({r, std::string("outside the recommended range of code ") + std::to_string(code) + " for " +
                           std::string(species_name(r.species)) + ": " + common::shortest(r.p_min_bar) + " to " +
                           common::shortest(r.p_max_bar) + " bar, " + common::shortest(r.t_min_kelvin) + " to " +
                           common::shortest(r.t_max_kelvin) + " K (ln phi within " + common::shortest(kRecommendedLnPhi) +
@@ -226,7 +256,7 @@ std::string water_branch_notice(int code, double p, double t, double v) {
 Notice rescue_summary(int code, const std::vector<Notice>& notices) {
   int failed = 0, others = 0;
   bool pass_limit = false;
-  Notice sum{0, "XOXSRK", {}, true, {}};
+  std::string summarises;
   for (const Notice& n : notices) {
     if (n.code == 501) {
       ++failed;
@@ -235,10 +265,9 @@ Notice rescue_summary(int code, const std::vector<Notice>& notices) {
     } else {
       ++others;
     }
-    sum.summarises += n.text;
+    summarises += n.text.str();
   }
-  std::string& t = sum.text;
-  t = "the nested Newton scheme failed here: ";
+  std::string t = "the nested Newton scheme failed here: ";
   t += std::to_string(failed);
   t += failed == 1 ? " of its passes ended" : " of its passes ended";
   t += " with warning 501 (a Newton solve out of steps)";
@@ -248,7 +277,7 @@ Notice rescue_summary(int code, const std::vector<Notice>& notices) {
   t += code == 19 ? "X(S)" : "X(C)";
   t += "; the damped Newton fallback in logarithms solved the node: the result is its answer (fluidcalc's console "
        "shows the " + std::to_string(notices.size()) + (notices.size() == 1 ? " warning)" : " warnings)");
-  return sum;
+  return {0, "XOXSRK", std::move(t), true, std::move(summarises)};
 }
 
 // How far a model's mole fractions may miss 0..1 and a sum of 1: the
@@ -351,6 +380,7 @@ struct Fluid::Impl {
         buf(buffer_settings(s.settings())),
         ranges(range_notices(spec->code)),
         in_every_range(common_range(ranges)),
+        ln_h2o_standard_state(std::log(spec->h2o_standard_state_bar)),
         e(report),
         je(report) {}
   Setup setup;
@@ -358,17 +388,62 @@ struct Fluid::Impl {
   fc::BufferSettings buf;
   std::vector<RangeNotice> ranges;
   RecommendedRange in_every_range;
-  // Notices of earlier calls, whose strings the range notices reuse: a grid
-  // outside a model's range raises one at nearly every node.
-  std::vector<Notice> spare;
+  double ln_h2o_standard_state;  // ln of the model's standard state of water, bar
+  // The routine of the library's own notices, shared by all of them.
+  SharedText routine{"fluidsuite"};
+  BinaryComposition binary;
   fc::ModelMemory mem;
+  // The notices of a call but for the range notices, as they are raised;
+  // they go to the Result when the call ends (finish).
+  std::vector<Notice> raised;
   // The record of a call, its storage kept from call to call: a model writes
   // every value it reads, but for the fractions, which start at 0.
-  fc::Report report;
+  fc::Report report{raised};
   fc::Eval e;
   // The same on Jets, for a call that asks for derivatives of a code that
   // runs on them.
   fc::JetEval je;
+
+  void library_notice(std::string text) { raised.push_back({0, routine, std::move(text), false, {}}); }
+
+  // The raised notices into r's list, then the range notices from `ranges`
+  // that apply at (p, t) to r's fractions (none when `ranged` is false). A
+  // call mostly raises what the call before raised, whose notices in r
+  // already hold the same texts: those stay where they are.
+  void finish(Result& r, bool ranged, double p, double t) {
+    std::vector<Notice>& out = r.notices;
+    if (ranged && !RangeNotice::outside_of(in_every_range, p, t)) ranged = false;
+    if (!ranged && raised.empty()) {  // mostly: a node inside every range
+      out.clear();
+      return;
+    }
+    std::size_t k = 0;
+    for (Notice& n : raised) {
+      if (k < out.size()) {
+        out[k] = std::move(n);
+      } else {
+        out.push_back(std::move(n));
+      }
+      ++k;
+    }
+    raised.clear();
+    for (std::size_t j = 0; ranged && j < ranges.size(); ++j) {
+      const RangeNotice& n = ranges[j];
+      if (!(r.y[n.range.species] >= kRangeNoticeFraction) || !n.outside(p, t)) continue;
+      if (k < out.size()) {
+        Notice& note = out[k];
+        note.code = 0;
+        note.routine = routine;
+        note.text = n.text;
+        note.console = false;
+        if (!note.summarises.empty()) note.summarises = SharedText();
+      } else {
+        out.push_back({0, routine, n.text, false, {}});
+      }
+      ++k;
+    }
+    if (k < out.size()) out.erase(out.begin() + static_cast<std::ptrdiff_t>(k), out.end());
+  }
 };
 
 Fluid::Fluid(const Setup& setup) : impl_(std::make_unique<Impl>(setup)) {}
@@ -385,28 +460,26 @@ Result Fluid::evaluate(double p_bar, double t_kelvin, double x, Request request)
 }
 
 void Fluid::evaluate(double p_bar, double t_kelvin, double x, Result& r, Request request) {
-  const fc::ModelSpec& m = *impl_->spec;
+  Impl& f = *impl_;
+  const fc::ModelSpec& m = *f.spec;
   r.status = Status::ok;
   r.message_code = 0;
   if (request.derivatives) {
     r.derivatives = kNoDerivatives;
-  } else {
+  } else if (r.derivatives) {
     r.derivatives.reset();
   }
-  // The range notices come last: their storage serves this call's.
-  for (auto n = r.notices.rbegin(); n != r.notices.rend() && impl_->spare.size() < impl_->ranges.size(); ++n)
-    impl_->spare.push_back(std::move(*n));
-  r.notices.clear();
   r.row.n = m.n;
+  f.raised.clear();
   if (!(p_bar > 0) || !(t_kelvin > 0) || !(x >= 0 && x <= 1)) {
     clear_values(r);
     r.row.ln_fo2 = r.row.x_o = kNaN;
     r.row.y = kRowNaNs;
     r.status = Status::outside_model;
     if (!(p_bar > 0) || !(t_kelvin > 0)) {
-      library_notice(r, "pressures and temperatures must be above 0");
+      f.library_notice("pressures and temperatures must be above 0");
     } else if (std::isnan(x)) {
-      library_notice(r, "the composition is not a number");
+      f.library_notice("the composition is not a number");
     } else {
       std::string what = "the composition x = " + common::shortest(x) + " is outside 0 to 1";
       if (m.composition.empty()) {
@@ -414,14 +487,13 @@ void Fluid::evaluate(double p_bar, double t_kelvin, double x, Result& r, Request
       } else {
         what += " (" + std::string(m.composition) + " of code " + std::to_string(m.code) + ")";
       }
-      library_notice(r, std::move(what));
+      f.library_notice(std::move(what));
     }
+    f.finish(r, false, p_bar, t_kelvin);
     return;
   }
 
-  fc::Report report(r.notices);
-  fc::Eval& e = impl_->e;
-  e.report = &report;
+  fc::Eval& e = f.e;
   e.sp.y_sp = fc::SpeciesArray{};
   e.lnfo2 = 0;
   e.lnfs2 = fc::kLnfs2Start;
@@ -432,9 +504,9 @@ void Fluid::evaluate(double p_bar, double t_kelvin, double x, Result& r, Request
   const bool on_jets = request.derivatives && fc::runs_on_jets(m);
   try {
     if (on_jets) {
-      fc::eval_node_on_jets(m, fc::Conditions{p_bar, t_kelvin, x}, impl_->mem, e, impl_->je);
+      fc::eval_node_on_jets(m, fc::Conditions{p_bar, t_kelvin, x}, f.mem, e, f.je);
     } else {
-      fc::eval_node(m, fc::Conditions{p_bar, t_kelvin, x}, impl_->buf, impl_->mem, e);
+      fc::eval_node(m, fc::Conditions{p_bar, t_kelvin, x}, f.buf, f.mem, e);
     }
   } catch (const fc::ModelStop& stop) {
     clear_values(r);
@@ -442,6 +514,7 @@ void Fluid::evaluate(double p_bar, double t_kelvin, double x, Result& r, Request
     r.row.y = kRowNaNs;
     r.status = Status::stopped;
     r.message_code = stop.code;
+    f.finish(r, false, p_bar, t_kelvin);
     return;
   }
 
@@ -451,75 +524,64 @@ void Fluid::evaluate(double p_bar, double t_kelvin, double x, Result& r, Request
   r.row.y = {};
   for (int k = 0; k < m.n; ++k) r.row.y[k] = e.sp.y_sp[m.column[k]];
 
-  const bool complete = fill(r, m, e, p_bar, x);
+  double molar_mass = kNaN;
+  const bool complete = fill(r, m, e, p_bar, x, f.ln_h2o_standard_state, f.binary, molar_mass);
   // The fits of the maximum-H2O fluid, code 9's and oxygen buffer 2's, hold
   // only where they were made: beyond, they give any number at all.
-  const bool buffer_2 = m.asks.oxygen_buffer && impl_->buf.buf_choice == 2;
+  const bool buffer_2 = m.asks.oxygen_buffer && f.buf.buf_choice == 2;
   const bool outside_fit = (m.fit_range || buffer_2) && !kMaxH2OFitRange.contains(p_bar, t_kelvin);
   if (outside_fit) {
     r.status = Status::outside_model;
-    library_notice(r, std::string(buffer_2 ? "outside the range of oxygen buffer 2's fit (the maximum-H2O fluid's f(O2))"
-                                           : "outside the range of code 9's fits") +
-                          ": " + common::shortest(kMaxH2OFitRange.p_min_bar) + " to " +
-                          common::shortest(kMaxH2OFitRange.p_max_bar) + " bar, " +
-                          common::shortest(kMaxH2OFitRange.t_min_kelvin) + " to " +
-                          common::shortest(kMaxH2OFitRange.t_max_kelvin) + " K (250 to 1000 C)");
+    f.library_notice(std::string(buffer_2 ? "outside the range of oxygen buffer 2's fit (the maximum-H2O fluid's f(O2))"
+                                          : "outside the range of code 9's fits") +
+                     ": " + common::shortest(kMaxH2OFitRange.p_min_bar) + " to " +
+                     common::shortest(kMaxH2OFitRange.p_max_bar) + " bar, " +
+                     common::shortest(kMaxH2OFitRange.t_min_kelvin) + " to " +
+                     common::shortest(kMaxH2OFitRange.t_max_kelvin) + " K (250 to 1000 C)");
   } else if (m.code == 15 && !(fc::a_h2o_lowt(t_kelvin) > 0)) {
     r.status = Status::outside_model;
-    library_notice(r, lowt_water_notice());
+    f.library_notice(lowt_water_notice());
   } else if (e.outcome == fc::Outcome::NotConverged) {
     r.status = Status::not_converged;
   } else if (e.outcome == fc::Outcome::NoComposition) {
     r.status = Status::no_composition;
   } else if (!complete) {
     r.status = Status::outside_model;
-    library_notice(r, "the model gives no value at these conditions (not-a-number)");
+    f.library_notice("the model gives no value at these conditions (not-a-number)");
   } else if (r.v_cm3_per_mol <= 0) {
     // A root of the volume equation that is no fluid; its ln f means nothing.
     r.status = Status::outside_model;
-    library_notice(r, "the model's molar volume is not positive (" + common::shortest(r.v_cm3_per_mol) +
-                          " cm3/mol): no fluid at these conditions");
+    f.library_notice("the model's molar volume is not positive (" + common::shortest(r.v_cm3_per_mol) +
+                     " cm3/mol): no fluid at these conditions");
   } else if (e.outcome == fc::Outcome::PureCO2Assumed) {
     // Not the speciation asked for, but the pure CO2 the model put in its
     // place: its values stay, under a status of their own.
     r.status = Status::pure_co2_assumed;
-  } else if (std::string fault = composition_fault(r, m); !fault.empty()) {
-    // The iteration ended on a point that is no answer.
-    r.status = Status::not_converged;
-    library_notice(r, std::move(fault));
+  } else if ((m.kind == fc::Kind::Speciation || m.kind == fc::Kind::H2H2O || m.lnfo2)) {
+    if (std::string fault = composition_fault(r, m); !fault.empty()) {
+      // The iteration ended on a point that is no answer.
+      r.status = Status::not_converged;
+      f.library_notice(std::move(fault));
+    }
   }
   if (r.status != Status::ok && r.status != Status::pure_co2_assumed) {
     clear_values(r);
+    f.finish(r, false, p_bar, t_kelvin);
     return;
   }
-  r.density_g_cm3 = molar_mass_g_per_mol(r.y) / r.v_cm3_per_mol;
-  if (e.rescued && !r.notices.empty()) {
-    Notice sum = rescue_summary(m.code, r.notices);
-    for (auto n = r.notices.rbegin(); n != r.notices.rend() && impl_->spare.size() < impl_->ranges.size(); ++n)
-      impl_->spare.push_back(std::move(*n));
-    r.notices.clear();
-    r.notices.push_back(std::move(sum));
+  if (std::isnan(molar_mass)) molar_mass = molar_mass_g_per_mol(r.y);
+  r.density_g_cm3 = molar_mass / r.v_cm3_per_mol;
+  if (e.rescued && !f.raised.empty()) {
+    Notice sum = rescue_summary(m.code, f.raised);
+    f.raised.clear();
+    f.raised.push_back(std::move(sum));
   }
   if (r.y[H2O] >= kPureWater) {
     std::string branch = water_branch_notice(m.code, p_bar, t_kelvin, r.v_cm3_per_mol);
-    if (!branch.empty()) library_notice(r, std::move(branch));
+    if (!branch.empty()) f.library_notice(std::move(branch));
   }
-  if (request.derivatives) derive(m, p_bar, t_kelvin, x, e, on_jets ? &impl_->je : nullptr, r, *r.derivatives);
-  if (!RangeNotice::outside_of(impl_->in_every_range, p_bar, t_kelvin)) return;
-  for (const RangeNotice& n : impl_->ranges) {
-    if (!(r.y[n.range.species] >= kRangeNoticeFraction) || !n.outside(p_bar, t_kelvin)) continue;
-    if (impl_->spare.empty()) {
-      library_notice(r, n.text);
-      continue;
-    }
-    Notice& note = r.notices.emplace_back(std::move(impl_->spare.back()));
-    impl_->spare.pop_back();
-    note.code = 0;
-    note.routine.assign("fluidsuite");
-    note.text.assign(n.text);
-    note.console = false;
-    note.summarises.clear();
-  }
+  if (request.derivatives) derive(m, p_bar, t_kelvin, x, e, on_jets ? &f.je : nullptr, r, *r.derivatives);
+  f.finish(r, true, p_bar, t_kelvin);
 }
 
 std::string_view status_name(Status s) {

@@ -37,7 +37,7 @@ bool has_notice(const Result& r, int code) {
 
 bool has_text_any(const Result& r, std::string_view text) {
   for (const Notice& n : r.notices)
-    if (n.text.find(text) != std::string::npos) return true;
+    if (n.text.str().find(text) != std::string::npos) return true;
   return false;
 }
 
@@ -85,8 +85,8 @@ TEST(Fluid, OkSpeciationAnswersAreCompositions) {
                    " K, x " + std::to_string(x));
       if (!r.ok()) {
         EXPECT_FALSE(r.notices.empty());
-        for (const Notice& n : r.notices) refused += n.text.find("no composition") != std::string::npos ||
-                                                    n.text.find("ln f(O2) is") != std::string::npos;
+        for (const Notice& n : r.notices) refused += n.text.str().find("no composition") != std::string::npos ||
+                                                    n.text.str().find("ln f(O2) is") != std::string::npos;
         continue;
       }
       ++ok;
@@ -388,13 +388,13 @@ TEST(Fluid, RescuedNodesSumUpTheNestedWarnings) {
   ASSERT_EQ(r.notices.size(), 1u);
   const Notice& n = r.notices[0];
   EXPECT_TRUE(n.console);
-  EXPECT_EQ(n.text.rfind("the nested Newton scheme failed here: ", 0), 0u) << n.text;
-  EXPECT_NE(n.text.find("X(C); the damped Newton fallback in logarithms solved the node"), std::string::npos);
+  EXPECT_EQ(n.text.str().rfind("the nested Newton scheme failed here: ", 0), 0u) << n.text;
+  EXPECT_NE(n.text.str().find("X(C); the damped Newton fallback in logarithms solved the node"), std::string::npos);
   int lines = 0;
-  for (std::size_t at = n.summarises.find("ier =501"); at != std::string::npos; at = n.summarises.find("ier =501", at + 1))
+  for (std::size_t at = n.summarises.str().find("ier =501"); at != std::string::npos; at = n.summarises.str().find("ier =501", at + 1))
     ++lines;
   EXPECT_GT(lines, 10);
-  EXPECT_NE(n.text.find(std::to_string(lines) + " of its passes ended with warning 501"), std::string::npos) << n.text;
+  EXPECT_NE(n.text.str().find(std::to_string(lines) + " of its passes ended with warning 501"), std::string::npos) << n.text;
   EXPECT_EQ(n.console_text(), n.summarises);
   // A node the nested scheme solved keeps its own warnings as they are.
   EXPECT_TRUE(f20.evaluate(2000, 800, 0.3).notices.empty());
@@ -451,7 +451,7 @@ TEST(Fluid, FailuresAreNotOk) {
   EXPECT_TRUE(std::isnan(r.y[H2O]));
   EXPECT_NEAR(r.row.y[0], 0.999888, 5e-7);
   EXPECT_EQ(r.row.ln_fo2, 0);  // ln f(O2) as the call before left it: none yet
-  EXPECT_NE(r.notices.at(0).text.find("evalxh, did not converge on root 1"), std::string::npos);
+  EXPECT_NE(r.notices.at(0).text.str().find("evalxh, did not converge on root 1"), std::string::npos);
 
   // Code 17 on the hydrogen side with its inner loop failing: NaN fractions.
   Fluid f17{fluidsuite::Setup(17)};
@@ -463,7 +463,7 @@ TEST(Fluid, FailuresAreNotOk) {
 // A library notice (not the console's) holding `text`.
 bool has_text(const Result& r, std::string_view text) {
   for (const Notice& n : r.notices)
-    if (n.text.find(text) != std::string::npos) return !n.console;
+    if (n.text.str().find(text) != std::string::npos) return !n.console;
   return false;
 }
 

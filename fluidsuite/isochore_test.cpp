@@ -51,7 +51,7 @@ void expect_result_of_evaluate(const Result& got, const Result& want, const std:
 
 bool said_twice(const Result& r) {
   for (const Notice& n : r.notices)
-    if (n.text.find("and again at") != std::string::npos) return true;
+    if (n.text.str().find("and again at") != std::string::npos) return true;
   return false;
 }
 
@@ -162,7 +162,7 @@ TEST(Isochore, VolumeJumpsAtSwitchingPressures) {
     EXPECT_TRUE(said_twice(q.result)) << c.code;
     EXPECT_LE(std::fabs(q.result.v_cm3_per_mol - v), kIsochoreTolerance * v);
     // The notice gives the pressure above the switch too.
-    EXPECT_NE(q.result.notices.back().text.find(" bar and again at 1"), std::string::npos) << q.result.notices.back().text;
+    EXPECT_NE(q.result.notices.back().text.str().find(" bar and again at 1"), std::string::npos) << q.result.notices.back().text;
   }
   // CORK water: its P^(1/4) term makes the volume rise for a while above 2 kbar.
   Fluid cork{fluidsuite::Setup(5)};
@@ -184,7 +184,7 @@ TEST(Isochore, VolumeJumpsAtSwitchingPressures) {
   EXPECT_EQ(gap.result.status, Status::no_root);
   EXPECT_TRUE(std::isnan(gap.p_bar) && std::isnan(gap.result.v_cm3_per_mol) && std::isnan(gap.result.ln_f[H2O]));
   ASSERT_EQ(gap.result.notices.size(), 1u);
-  EXPECT_NE(gap.result.notices[0].text.find("jumps past"), std::string::npos) << gap.result.notices[0].text;
+  EXPECT_NE(gap.result.notices[0].text.str().find("jumps past"), std::string::npos) << gap.result.notices[0].text;
   EXPECT_FALSE(gap.result.notices[0].console);
 }
 
@@ -221,15 +221,15 @@ TEST(Isochore, BadInputIsOutsideTheModel) {
                 std::isnan(q.result.ln_f[H2O]) && std::isnan(q.result.y[CO2]))
         << at;
     ASSERT_EQ(q.result.notices.size(), 1u) << at;
-    EXPECT_NE(q.result.notices[0].text.find(c.says), std::string::npos) << at << ": " << q.result.notices[0].text;
+    EXPECT_NE(q.result.notices[0].text.str().find(c.says), std::string::npos) << at << ": " << q.result.notices[0].text;
   }
   // A temperature where the model answers at no pressure: its own status and notice.
   Fluid lowt{fluidsuite::Setup(15)};
   const IsochorePoint hot = isochore(lowt, 40, 1200, 0.3);
   EXPECT_EQ(hot.result.status, Status::outside_model);
   ASSERT_EQ(hot.result.notices.size(), 2u);
-  EXPECT_NE(hot.result.notices[0].text.find("a(H2O) of code 15 is negative"), std::string::npos);
-  EXPECT_NE(hot.result.notices[1].text.find("no answer at 1200 K at any pressure"), std::string::npos);
+  EXPECT_NE(hot.result.notices[0].text.str().find("a(H2O) of code 15 is negative"), std::string::npos);
+  EXPECT_NE(hot.result.notices[1].text.str().find("no answer at 1200 K at any pressure"), std::string::npos);
   EXPECT_TRUE(std::isnan(hot.p_bar) && std::isnan(hot.result.v_cm3_per_mol));
   // Code 4 has no composition variable: any x is pure CO2.
   Fluid co2{fluidsuite::Setup(4)};
@@ -269,7 +269,7 @@ TEST(Isochore, AdversarialVolumesHaveNoRoot) {
   Fluid mrk{fluidsuite::Setup(0)};
   const IsochorePoint gap = isochore(mrk, 60, 500, 0);
   EXPECT_EQ(gap.result.status, Status::no_root);
-  EXPECT_NE(gap.result.notices.back().text.find("jumps past 60 cm3/mol"), std::string::npos)
+  EXPECT_NE(gap.result.notices.back().text.str().find("jumps past 60 cm3/mol"), std::string::npos)
       << gap.result.notices.back().text;
 }
 

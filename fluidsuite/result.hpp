@@ -2,6 +2,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,19 +34,75 @@ inline constexpr int kStatusCount = static_cast<int>(Status::pure_co2_assumed) +
 // "no root", "pure CO2 assumed".
 FLUIDSUITE_API std::string_view status_name(Status s);
 
-// A warning or message raised by an evaluation.
+// An immutable text whose copies share one string: copying it costs a
+// reference count, not its characters, so a notice raised at a million
+// points (a range notice along a grid, kept in a million Results) holds its
+// text once. It reads as the std::string it holds: str(), or implicitly as
+// const std::string& and std::string_view; equal texts compare equal whether
+// or not they share their string. Copies may be read and dropped on any
+// threads at once.
+class SharedText {
+ public:
+  SharedText() noexcept = default;
+  SharedText(std::string s)  // NOLINT: a text is made from a string where one is written
+      : s_(s.empty() ? nullptr : std::make_shared<const std::string>(std::move(s))) {}
+  SharedText(std::string_view s) : SharedText(std::string(s)) {}  // NOLINT
+  SharedText(const char* s) : SharedText(std::string(s)) {}       // NOLINT
+  SharedText(const SharedText&) noexcept = default;
+  SharedText(SharedText&&) noexcept = default;
+  // Taking the string another text already shares costs nothing.
+  SharedText& operator=(const SharedText& o) noexcept {
+    if (s_ != o.s_) s_ = o.s_;
+    return *this;
+  }
+  SharedText& operator=(SharedText&&) noexcept = default;
+
+  const std::string& str() const noexcept { return s_ ? *s_ : empty_string(); }
+  operator const std::string&() const noexcept { return str(); }  // NOLINT
+  operator std::string_view() const noexcept { return str(); }    // NOLINT
+  const char* c_str() const noexcept { return str().c_str(); }
+  const char* data() const noexcept { return str().data(); }
+  std::size_t size() const noexcept { return s_ ? s_->size() : 0; }
+  bool empty() const noexcept { return !s_; }
+  std::string::const_iterator begin() const noexcept { return str().begin(); }
+  std::string::const_iterator end() const noexcept { return str().end(); }
+  // Whether the two hold the very same string (equal texts need not).
+  bool shares(const SharedText& o) const noexcept { return s_ == o.s_; }
+
+  friend bool operator==(const SharedText& a, const SharedText& b) noexcept {
+    return a.s_ == b.s_ || a.str() == b.str();
+  }
+  friend bool operator==(const SharedText& a, const std::string& b) noexcept { return a.str() == b; }
+  friend bool operator==(const SharedText& a, std::string_view b) noexcept { return a.str() == b; }
+  friend bool operator==(const SharedText& a, const char* b) noexcept { return a.str() == b; }
+  template <class Stream>
+  friend auto operator<<(Stream& os, const SharedText& t) -> decltype(os << t.str()) {
+    return os << t.str();
+  }
+
+ private:
+  static const std::string& empty_string() noexcept {
+    static const std::string empty;
+    return empty;
+  }
+  std::shared_ptr<const std::string> s_;
+};
+
+// A warning or message raised by an evaluation. Its texts are shared by its
+// copies (SharedText): the same notice of many points or Results is one
+// string.
 struct Notice {
   int code = 0;           // catalogue number (35, 175, 222, 403, 678, ...); 0 for a model's own message
-  std::string routine;    // the routine that raised it ("BRMRK", "evalxh", ...)
-  std::string text;       // as the fluidcalc console prints it, line breaks included
+  SharedText routine;     // the routine that raised it ("BRMRK", "evalxh", ...)
+  SharedText text;        // as the fluidcalc console prints it, line breaks included
   bool console = true;    // false: the library's own notice, which fluidcalc does not print
   // Where the notice sums up many warnings of the model (codes 19, 20 after
   // the fallback solved the node): those warnings' console text, which
   // fluidcalc prints in its place; empty otherwise.
-  std::string summarises;
+  SharedText summarises;
 
   // What the fluidcalc console shows for this notice (when `console`).
-  const std::string& console_text() const { return summarises.empty() ? text : summarises; }
+  const std::string& console_text() const { return summarises.empty() ? text.str() : summarises.str(); }
 };
 
 // The values of the row fluidcalc writes for a node after P and T, exactly as
