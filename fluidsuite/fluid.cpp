@@ -24,6 +24,15 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 using PerSpecies = std::array<double, kSpeciesCount>;
 constexpr PerSpecies kZeros{};
 constexpr PerSpecies kNaNs{kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN};
+
+// Zeroes a few doubles with vector stores: `a = {}` compiles to a string
+// store, whose start-up costs more than these stores (a tenth of a cheap
+// model's call).
+template <std::size_t N>
+void zero(std::array<double, N>& a) {
+#pragma GCC unroll 16
+  for (double& v : a) v = 0;
+}
 constexpr std::array<double, 12> kRowNaNs{kNaN, kNaN, kNaN, kNaN, kNaN, kNaN,
                                           kNaN, kNaN, kNaN, kNaN, kNaN, kNaN};
 
@@ -321,12 +330,42 @@ std::string composition_fault(const Result& r, const fc::ModelSpec& m) {
   return {};
 }
 
-std::string lowt_water_notice() {
-  char buf[160];
-  std::snprintf(buf, sizeof buf,
-                "the low-temperature a(H2O) of code 15 is negative above %.2f K: the model gives no answer there",
-                lowt_water_limit());
-  return buf;
+// The texts of the notices that are the same wherever they are raised,
+// formed once: a grid beyond a model's range raises one at every node.
+const SharedText& lowt_water_notice() {
+  static const SharedText text = [] {
+    char buf[160];
+    std::snprintf(buf, sizeof buf,
+                  "the low-temperature a(H2O) of code 15 is negative above %.2f K: the model gives no answer there",
+                  lowt_water_limit());
+    return SharedText(buf);
+  }();
+  return text;
+}
+
+const SharedText& fit_range_notice(bool buffer_2) {
+  static const auto text = [](const char* what) {
+    return SharedText(std::string(what) + ": " + common::shortest(kMaxH2OFitRange.p_min_bar) + " to " +
+                      common::shortest(kMaxH2OFitRange.p_max_bar) + " bar, " +
+                      common::shortest(kMaxH2OFitRange.t_min_kelvin) + " to " +
+                      common::shortest(kMaxH2OFitRange.t_max_kelvin) + " K (250 to 1000 C)");
+  };
+  static const SharedText fits = text("outside the range of code 9's fits");
+  static const SharedText buffer = text("outside the range of oxygen buffer 2's fit (the maximum-H2O fluid's f(O2))");
+  return buffer_2 ? buffer : fits;
+}
+
+const SharedText& no_value_notice() {
+  static const SharedText text{"the model gives no value at these conditions (not-a-number)"};
+  return text;
+}
+const SharedText& not_above_0_notice() {
+  static const SharedText text{"pressures and temperatures must be above 0"};
+  return text;
+}
+const SharedText& x_not_a_number_notice() {
+  static const SharedText text{"the composition is not a number"};
+  return text;
 }
 
 constexpr Derivatives kNoDerivatives{kNaNs, kNaNs, kNaNs, kNaNs, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN};
@@ -404,7 +443,7 @@ struct Fluid::Impl {
   // runs on them.
   fc::JetEval je;
 
-  void library_notice(std::string text) { raised.push_back({0, routine, std::move(text), false, {}}); }
+  void library_notice(SharedText text) { raised.push_back({0, routine, std::move(text), false, {}}); }
 
   // The raised notices into r's list, then the range notices from `ranges`
   // that apply at (p, t) to r's fractions (none when `ranged` is false). A
@@ -477,9 +516,9 @@ void Fluid::evaluate(double p_bar, double t_kelvin, double x, Result& r, Request
     r.row.y = kRowNaNs;
     r.status = Status::outside_model;
     if (!(p_bar > 0) || !(t_kelvin > 0)) {
-      f.library_notice("pressures and temperatures must be above 0");
+      f.library_notice(not_above_0_notice());
     } else if (std::isnan(x)) {
-      f.library_notice("the composition is not a number");
+      f.library_notice(x_not_a_number_notice());
     } else {
       std::string what = "the composition x = " + common::shortest(x) + " is outside 0 to 1";
       if (m.composition.empty()) {
@@ -494,7 +533,7 @@ void Fluid::evaluate(double p_bar, double t_kelvin, double x, Result& r, Request
   }
 
   fc::Eval& e = f.e;
-  e.sp.y_sp = fc::SpeciesArray{};
+  zero(e.sp.y_sp);
   e.lnfo2 = 0;
   e.lnfs2 = fc::kLnfs2Start;
   e.volume = kNaN;
@@ -521,8 +560,7 @@ void Fluid::evaluate(double p_bar, double t_kelvin, double x, Result& r, Request
   r.row.ln_fo2 = e.lnfo2;
   r.row.x_o = fc::xo_fraction(e.sp.y_sp);
   // A column of no species reads y_sp[0], which is always 0.
-  r.row.y = {};
-  for (int k = 0; k < m.n; ++k) r.row.y[k] = e.sp.y_sp[m.column[k]];
+  for (std::size_t k = 0; k < r.row.y.size(); ++k) r.row.y[k] = e.sp.y_sp[m.column[k]];
 
   double molar_mass = kNaN;
   const bool complete = fill(r, m, e, p_bar, x, f.ln_h2o_standard_state, f.binary, molar_mass);
@@ -532,12 +570,7 @@ void Fluid::evaluate(double p_bar, double t_kelvin, double x, Result& r, Request
   const bool outside_fit = (m.fit_range || buffer_2) && !kMaxH2OFitRange.contains(p_bar, t_kelvin);
   if (outside_fit) {
     r.status = Status::outside_model;
-    f.library_notice(std::string(buffer_2 ? "outside the range of oxygen buffer 2's fit (the maximum-H2O fluid's f(O2))"
-                                          : "outside the range of code 9's fits") +
-                     ": " + common::shortest(kMaxH2OFitRange.p_min_bar) + " to " +
-                     common::shortest(kMaxH2OFitRange.p_max_bar) + " bar, " +
-                     common::shortest(kMaxH2OFitRange.t_min_kelvin) + " to " +
-                     common::shortest(kMaxH2OFitRange.t_max_kelvin) + " K (250 to 1000 C)");
+    f.library_notice(fit_range_notice(buffer_2));
   } else if (m.code == 15 && !(fc::a_h2o_lowt(t_kelvin) > 0)) {
     r.status = Status::outside_model;
     f.library_notice(lowt_water_notice());
@@ -547,7 +580,7 @@ void Fluid::evaluate(double p_bar, double t_kelvin, double x, Result& r, Request
     r.status = Status::no_composition;
   } else if (!complete) {
     r.status = Status::outside_model;
-    f.library_notice("the model gives no value at these conditions (not-a-number)");
+    f.library_notice(no_value_notice());
   } else if (r.v_cm3_per_mol <= 0) {
     // A root of the volume equation that is no fluid; its ln f means nothing.
     r.status = Status::outside_model;
