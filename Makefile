@@ -81,9 +81,12 @@ bench:
 	build-bench/bin/fluidsuite_bench
 	build-bench/bin/fluidsuite_bench --benchmark_filter='^isochore' --benchmark_format=json \
 	  | /usr/bin/python3 bench/isochore_table.py
+	taskset -c 0,1 build-bench/bin/fluidsuite_bench --benchmark_filter='^(node|evaluate|floor)/' \
+	  --benchmark_repetitions=3 --benchmark_format=json | /usr/bin/python3 bench/evaluate_table.py
 	bench/grid.sh build-bench/bin/fluidcalc build-bench/bin/fluidsuite_bench
 	bench/targets.sh build-bench/bin/fluidcalc $(BENCH_BASE)
-	-cmake --build build-bench -j $(JOBS) --target _fluidsuite && /usr/bin/python3 bench/python_bench.py --build build-bench
+	-cmake --build build-bench -j $(JOBS) --target _fluidsuite && /usr/bin/python3 bench/python_bench.py --build build-bench \
+	  && taskset -c 0,1 /usr/bin/python3 bench/python_bench.py --build build-bench --threads 2 --points 2000
 
 FUZZ_SECONDS ?= 60
 FUZZERS ?= freeform fixed formula bank transconv dialogue writer result_file cli

@@ -4,10 +4,12 @@
    inner, X(CO2) 0.3) through fluidsuite.Fluid(0).evaluate from numpy arrays,
    DataFrame included, against the same loop in C++ (the benchmark
    python_loop/code0_1000x1000 of fluidsuite_bench: Fluid::evaluate into one
-   reused Result). Target: Python at most 1.5 x the C++ loop. Also against
+   reused Result). Target: Python at most 1.3 x the C++ loop. Also against
    the C++ loop that keeps the numbers in an array new to each call, as the
    Python call does (python_loop/code0_1000x1000_kept): what the memory of a
-   million results costs.
+   million results costs. And against what a user would otherwise write:
+   code 0's MRK formulas in numpy, vectorised over the points (mrk_numpy.py
+   beside this script, the two ln f and V). Target: evaluate no slower.
 2. Code 12 (graphite-saturated C-O-H-S fluid, default setup) at 2000 and at
    20000 random points (1000 to 20000 bar, 800 to 1300 K, X(O) 0.4) with
    threads=15 against threads=1. Target: at least 8 x faster. Starting the
@@ -58,7 +60,10 @@ def code0(fluidsuite, np, bench, repeat):
     p, t = np.meshgrid(np.arange(1.0, 1001.0), np.arange(300.0, 1300.0))
     p, t = p.ravel(), t.ravel()
     fluid = fluidsuite.Fluid(0)
-    py, cpp, kept = [], [], []
+    sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+    from mrk_numpy import check, mrk_numpy
+
+    py, cpp, kept, numpy_side = [], [], [], []
     with warnings.catch_warnings():
         warnings.simplefilter("ignore", fluidsuite.FluidWarning)
         frame = fluid.evaluate(p, t, 0.3)  # warm-up, and what the points give
@@ -70,16 +75,23 @@ def code0(fluidsuite, np, bench, repeat):
             cpp.append(cpp_loop_seconds(bench, "code0_1000x1000"))
             py.append(seconds(lambda: fluid.evaluate(p, t, 0.3)))
             kept.append(cpp_loop_seconds(bench, "code0_1000x1000_kept"))
+            numpy_side.append(seconds(lambda: mrk_numpy(p, t, 0.3)))
+        worst = check(fluidsuite, p[::997], t[::997], 0.3)
     pairs = [a / b for a, b in zip(py, cpp)]
     kept_pairs = [a / b for a, b in zip(py, kept)]
     print("code 0, 10^6 points (ok: %.1f %%, with notices: %.1f %%)" % (100 * ok, 100 * noticed))
     print("  C++ loop          min %7.3f s   median %7.3f s" % (min(cpp), statistics.median(cpp)))
     print("  C++ loop, kept    min %7.3f s   median %7.3f s" % (min(kept), statistics.median(kept)))
     print("  Python evaluate   min %7.3f s   median %7.3f s" % (min(py), statistics.median(py)))
-    print("  Python / C++      %.2f x (minima); paired runs min %.2f, median %.2f, max %.2f  [target <= 1.5]"
+    print("  Python / C++      %.2f x (minima); paired runs min %.2f, median %.2f, max %.2f  [target <= 1.3]"
           % (min(py) / min(cpp), min(pairs), statistics.median(pairs), max(pairs)))
     print("  Python / C++ kept %.2f x (minima); paired runs min %.2f, median %.2f, max %.2f"
           % (min(py) / min(kept), min(kept_pairs), statistics.median(kept_pairs), max(kept_pairs)))
+    numpy_pairs = [a / b for a, b in zip(py, numpy_side)]
+    print("  numpy MRK formulas min %7.3f s   median %7.3f s (largest relative difference from evaluate %.1e)"
+          % (min(numpy_side), statistics.median(numpy_side), worst))
+    print("  Python / numpy    %.2f x (minima); paired runs min %.2f, median %.2f, max %.2f  [target <= 1]"
+          % (min(py) / min(numpy_side), min(numpy_pairs), statistics.median(numpy_pairs), max(numpy_pairs)))
 
 
 def code12(fluidsuite, np, repeat, threads, n):

@@ -316,13 +316,26 @@ void put_notices(py::dict& d, py::ssize_t n, std::size_t distinct, const Text& t
     }
   }
   const py::tuple none;
+  // A point mostly has the notices of the noticed point before it (the same
+  // range notice along a grid): the two share one tuple, which is immutable.
+  py::tuple last;
+  std::size_t last_begin = 0, last_end = 0;
   std::size_t j = 0;
   for (py::ssize_t k = 0; k < n; ++k) {
     if (j < points.size() && points[j] == k) {
       const std::size_t begin = j == 0 ? 0 : ends[j - 1];
-      py::tuple texts(ends[j] - begin);
-      for (std::size_t i = begin; i < ends[j]; ++i) texts[i - begin] = str_of[ids[i]];
-      put(k, std::move(texts));
+      const bool same = last && ends[j] - begin == last_end - last_begin &&
+                        std::equal(ids.begin() + static_cast<std::ptrdiff_t>(begin),
+                                   ids.begin() + static_cast<std::ptrdiff_t>(ends[j]),
+                                   ids.begin() + static_cast<std::ptrdiff_t>(last_begin));
+      if (!same) {
+        py::tuple texts(ends[j] - begin);
+        for (std::size_t i = begin; i < ends[j]; ++i) texts[i - begin] = str_of[ids[i]];
+        last = std::move(texts);
+        last_begin = begin;
+        last_end = ends[j];
+      }
+      put(k, last);
       ++j;
     } else {
       put(k, none);
