@@ -313,6 +313,16 @@ def md_table(header, rows):
     return "\n".join(lines)
 
 
+def band_table(d, cell):
+    """The table of the points d by pressure and temperature band, each cell
+    cell() of the points in it."""
+    rows = []
+    for lo, hi, label in P_BANDS:
+        rows.append([label] + [cell(d[(d.p_bar > lo) & (d.p_bar <= hi) & (d.t_celsius >= tlo) & (d.t_celsius <= thi)])
+                               for tlo, thi in T_BANDS])
+    return md_table(["P (kbar) \\ T (°C)"] + ["%d–%d" % b for b in T_BANDS], rows)
+
+
 def fmt_range(r):
     return "%g–%g bar, %g–%g °C" % r
 
@@ -1106,24 +1116,10 @@ def main(argv=None):
             d = points[(points.code == code) & (points.species == species)]
             md.append("%s (%s):" % (species, composition_text(x, setup)))
             md.append("")
-            rows = []
-            for lo, hi, label in P_BANDS:
-                cells = []
-                for tlo, thi in T_BANDS:
-                    cells.append(cell_text(d[(d.p_bar > lo) & (d.p_bar <= hi) & (d.t_celsius >= tlo)
-                                             & (d.t_celsius <= thi)]))
-                rows.append([label] + cells)
-            md.append(md_table(["P (kbar) \\ T (°C)"] + ["%d–%d" % b for b in T_BANDS], rows))
+            md.append(band_table(d, cell_text))
             md += ["", "![code %d %s](atlas/%s)" % (code, species, pictures[(code, species)]), ""]
             md += ["ΔH / ΔS / ΔCp of %s, J/mol / J/(mol K) / J/(mol K):" % species, ""]
-            rows = []
-            for lo, hi, label in P_BANDS:
-                cells = []
-                for tlo, thi in T_BANDS:
-                    cells.append(caloric_cell(d[(d.p_bar > lo) & (d.p_bar <= hi) & (d.t_celsius >= tlo)
-                                                & (d.t_celsius <= thi)]))
-                rows.append([label] + cells)
-            md.append(md_table(["P (kbar) \\ T (°C)"] + ["%d–%d" % b for b in T_BANDS], rows))
+            md.append(band_table(d, caloric_cell))
             md.append("")
     with open(os.path.join(args.out, "accuracy.md"), "w") as f:
         f.write("\n".join(md) + "\n")

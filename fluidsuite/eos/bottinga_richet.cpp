@@ -166,19 +166,25 @@ void romberg(Eval& e, F&& f, double a, double b, double& ss) {
   stop_with(e, 410, "qromb", {"**error kol410** didnt converge in qromb"});
 }
 
+// What both forms of the model begin with: the one warning that the fluid is
+// taken as pure CO2, then the volumes at the 1-bar reference and at P.
+void reference_and_volume(const Conditions& c, Eval& e, BrmrkMemory& mem, double& v_ref, double& v_p) {
+  if (c.xcomp != 1 && !mem.composition_reset) {
+    mem.composition_reset = true;
+    warn(e, 35, 1, 0, "BRMRK ");
+  }
+  brvol(c, e, 1, c.temp, v_ref);
+  brvol(c, e, c.pres, c.temp, v_p);
+}
+
 }  // namespace
 
 void qromb(Eval& e, BrIntegrand func, double a, double b, double& ss) { romberg(e, func, a, b, ss); }
 
 void brmrk(const Conditions& c, Eval& e, BrmrkMemory& mem) {
-  if (c.xcomp != 1 && !mem.composition_reset) {
-    mem.composition_reset = true;
-    warn(e, 35, 1, 0, "BRMRK ");
-  }
   const double t = c.temp;
   double v_ref = 0, v_p = 0;
-  brvol(c, e, 1, t, v_ref);
-  brvol(c, e, c.pres, t, v_p);
+  reference_and_volume(c, e, mem, v_ref, v_p);
 
   // Pieces split where the constants of b(V) change.
   const VdPdV f(t);
@@ -397,14 +403,9 @@ Jet br_root(double v0, double t, bool varies_with_p) {
 }  // namespace
 
 void brmrk_jets(const Conditions& c, Eval& e, BrmrkMemory& mem, Jet& lnf, Jet& v) {
-  if (c.xcomp != 1 && !mem.composition_reset) {
-    mem.composition_reset = true;
-    warn(e, 35, 1, 0, "BRMRK ");
-  }
   const double t = c.temp;
   double v_ref = 0, v_p = 0;
-  brvol(c, e, 1, t, v_ref);
-  brvol(c, e, c.pres, t, v_p);
+  reference_and_volume(c, e, mem, v_ref, v_p);
   v = br_root(v_p, t, true);
   const Jet ref = br_root(v_ref, t, false), jt = Jet::temperature(t);
   const VdPdV f(t);
