@@ -25,6 +25,9 @@ using PerSpecies = std::array<double, kSpeciesCount>;
 constexpr PerSpecies kZeros{};
 constexpr PerSpecies kNaNs{kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN};
 
+constexpr std::array<double, 12> kRowNaNs{kNaN, kNaN, kNaN, kNaN, kNaN, kNaN,
+                                          kNaN, kNaN, kNaN, kNaN, kNaN, kNaN};
+
 // Zeroes a few doubles with vector stores: `a = {}` compiles to a string
 // store, whose start-up costs more than these stores (a tenth of a cheap
 // model's call).
@@ -33,8 +36,6 @@ void zero(std::array<double, N>& a) {
 #pragma GCC unroll 16
   for (double& v : a) v = 0;
 }
-constexpr std::array<double, 12> kRowNaNs{kNaN, kNaN, kNaN, kNaN, kNaN, kNaN,
-                                          kNaN, kNaN, kNaN, kNaN, kNaN, kNaN};
 
 // Species of the library (0..8) from the models' indices (1..9).
 constexpr int to_lib(int s) { return s - 1; }
@@ -61,9 +62,8 @@ void clear_values(Result& r) {
   r.x_o = kNaN;
 }
 
-// The fractions of a two-component H2O-CO2 fluid at X(CO2) x (clamped) and
-// what they alone decide, kept for the x of the call before: a sweep mostly
-// holds x.
+// The fractions of a two-component H2O-CO2 fluid at X(CO2) x and what they
+// alone decide, kept for the x of the call before: a sweep mostly holds x.
 struct BinaryComposition {
   std::uint64_t x_bits = 0;
   bool set = false;
@@ -97,22 +97,21 @@ bool from_lnf(Result& r, int i, double lnf, double p, const double* phi, double 
   return !std::isnan(r.phi[i]);
 }
 
-// The fluid's properties from what the call left; false when a fraction,
-// coefficient or the volume the model should have given is not a number.
-// `binary`, the fractions of X(CO2) x for the two-component models;
-// `molar_mass` is set where it is known from them.
+// The fluid's properties from what the call left, x within 0..1; false when
+// a fraction, coefficient or the volume the model should have given is not a
+// number. `binary` holds the fractions of X(CO2) x for the two-component
+// models.
 bool fill(Result& r, const fc::ModelSpec& m, const fc::Eval& e, double p, double x, double ln_p0,
-          BinaryComposition& binary, double& molar_mass) {
+          BinaryComposition& binary) {
   r.ln_f = kNaNs;
   r.phi = kNaNs;
   r.ln_fo2 = m.lnfo2 ? e.lnfo2 : kNaN;
   r.ln_fs2 = m.lnfs2 ? 2 * e.lnfs2 : kNaN;
   switch (m.kind) {
     case fc::Kind::Binary: {
-      const BinaryComposition& c = binary.at(x > 1 ? 1 : x < 0 ? 0 : x);
+      const BinaryComposition& c = binary.at(x);
       r.y = c.y;
       r.x_o = c.x_o;
-      molar_mass = c.molar_mass;
       const bool h2o = from_lnf(r, H2O, e.res.lnf[1], p, m.leaves_phi ? &e.sp.phi_sp[fc::H2O] : nullptr,
                                 m.h2o_standard_state_bar, ln_p0);
       const bool co2 = from_lnf(r, CO2, e.res.lnf[2], p, m.leaves_phi ? &e.sp.phi_sp[fc::CO2] : nullptr, 1, 0);
@@ -278,8 +277,7 @@ Notice rescue_summary(int code, const std::vector<Notice>& notices) {
   }
   std::string t = "the nested Newton scheme failed here: ";
   t += std::to_string(failed);
-  t += failed == 1 ? " of its passes ended" : " of its passes ended";
-  t += " with warning 501 (a Newton solve out of steps)";
+  t += " of its passes ended with warning 501 (a Newton solve out of steps)";
   if (pass_limit) t += ", and it stopped after 100 passes with warning 175";
   if (others > 0) t += ", with " + std::to_string(others) + " other notices";
   t += ", on no composition meeting X(O) and ";
@@ -310,6 +308,7 @@ double composition_tolerance(int code) {
 // fraction 0; codes 7 and 8 near 6000 K: pure CO2 at an infinite f(O2)).
 std::string composition_fault(const Result& r, const fc::ModelSpec& m) {
   const bool fractions = m.kind == fc::Kind::Speciation || m.kind == fc::Kind::H2H2O;
+  if (!fractions && !m.lnfo2) return {};  // nothing of the model's to fault
   if (fractions) {
     const double tol = composition_tolerance(m.code);
     double sum = 0;
@@ -562,8 +561,7 @@ void Fluid::evaluate(double p_bar, double t_kelvin, double x, Result& r, Request
   // A column of no species reads y_sp[0], which is always 0.
   for (std::size_t k = 0; k < r.row.y.size(); ++k) r.row.y[k] = e.sp.y_sp[m.column[k]];
 
-  double molar_mass = kNaN;
-  const bool complete = fill(r, m, e, p_bar, x, f.ln_h2o_standard_state, f.binary, molar_mass);
+  const bool complete = fill(r, m, e, p_bar, x, f.ln_h2o_standard_state, f.binary);
   // The fits of the maximum-H2O fluid, code 9's and oxygen buffer 2's, hold
   // only where they were made: beyond, they give any number at all.
   const bool buffer_2 = m.asks.oxygen_buffer && f.buf.buf_choice == 2;
@@ -590,19 +588,18 @@ void Fluid::evaluate(double p_bar, double t_kelvin, double x, Result& r, Request
     // Not the speciation asked for, but the pure CO2 the model put in its
     // place: its values stay, under a status of their own.
     r.status = Status::pure_co2_assumed;
-  } else if ((m.kind == fc::Kind::Speciation || m.kind == fc::Kind::H2H2O || m.lnfo2)) {
-    if (std::string fault = composition_fault(r, m); !fault.empty()) {
-      // The iteration ended on a point that is no answer.
-      r.status = Status::not_converged;
-      f.library_notice(std::move(fault));
-    }
+  } else if (std::string fault = composition_fault(r, m); !fault.empty()) {
+    // The iteration ended on a point that is no answer.
+    r.status = Status::not_converged;
+    f.library_notice(std::move(fault));
   }
   if (r.status != Status::ok && r.status != Status::pure_co2_assumed) {
     clear_values(r);
     f.finish(r, false, p_bar, t_kelvin);
     return;
   }
-  if (std::isnan(molar_mass)) molar_mass = molar_mass_g_per_mol(r.y);
+  // A two-component fluid's molar mass is kept with its fractions.
+  const double molar_mass = m.kind == fc::Kind::Binary ? f.binary.molar_mass : molar_mass_g_per_mol(r.y);
   r.density_g_cm3 = molar_mass / r.v_cm3_per_mol;
   if (e.rescued && !f.raised.empty()) {
     Notice sum = rescue_summary(m.code, f.raised);
