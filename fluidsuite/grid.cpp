@@ -229,14 +229,23 @@ std::int64_t detail::run_grid(const Setup& setup, const Grid& grid, double x, in
   Cursor cursor(grid);
   Node last_taken{};
   std::int64_t taken = 0;
+  // The probe's fluid, which also runs the rest where the grid stays on this
+  // thread: it has just been at the node before the rest.
+  Fluid here(setup);
+  Result r;
+  Ticker ticker(tick);
+  const auto rest_here = [&] {
+    for (; taken < total; ++taken, cursor.next()) {
+      here.evaluate(cursor.node().p, cursor.node().t, x, r, request);
+      if (!sink(cursor.node(), r) || !ticker(taken + 1)) return taken + 1;
+    }
+    return total;
+  };
   {
-    Fluid fluid(setup);
-    Result r;
-    Ticker ticker(tick);
     Clock::duration model_time{};
     while (taken < total && (threads_from.count() == 0 ? taken < 1 : taken < kProbeNodes && model_time < kProbeTime)) {
       const auto start = Clock::now();
-      fluid.evaluate(cursor.node().p, cursor.node().t, x, r, request);
+      here.evaluate(cursor.node().p, cursor.node().t, x, r, request);
       model_time += Clock::now() - start;
       ++taken;
       if (!sink(cursor.node(), r) || !ticker(taken)) return taken;
@@ -244,13 +253,7 @@ std::int64_t detail::run_grid(const Setup& setup, const Grid& grid, double x, in
       cursor.next();
     }
     if (taken == total) return total;
-    if (model_time < threads_from * taken) {
-      for (; taken < total; ++taken, cursor.next()) {
-        fluid.evaluate(cursor.node().p, cursor.node().t, x, r, request);
-        if (!sink(cursor.node(), r) || !ticker(taken + 1)) return taken + 1;
-      }
-      return total;
-    }
+    if (model_time < threads_from * taken) return rest_here();
   }
 
   // Workers take chunks in grid order, each sized for about kChunkTime of
@@ -459,18 +462,7 @@ std::int64_t detail::run_grid(const Setup& setup, const Grid& grid, double x, in
     }
     pthread_sigmask(SIG_SETMASK, &old, nullptr);
   }
-  if (pool.threads.empty()) {
-    // Not one: the rest on the calling thread, its fluid primed as a worker's.
-    Fluid fluid(setup);
-    if (history == NodeHistory::previous_node) fluid.evaluate(last_taken.p, last_taken.t, x);
-    Result r;
-    Ticker ticker(tick);
-    for (; taken < total; ++taken, cursor.next()) {
-      fluid.evaluate(cursor.node().p, cursor.node().t, x, r);
-      if (!sink(cursor.node(), r) || !ticker(taken + 1)) return taken + 1;
-    }
-    return total;
-  }
+  if (pool.threads.empty()) return rest_here();  // not one: the rest here
 
   std::int64_t handed = probed;
   bool ended = false;

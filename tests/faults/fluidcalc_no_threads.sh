@@ -18,6 +18,13 @@ status=$?
 cmp -s "$scratch/one/zizeriza.out" "$scratch/eight/zizeriza.out" || fail "zizeriza.out differs from the one-job run's"
 cmp -s "$scratch/one/.stdout" "$scratch/eight/.stdout" || fail "the console differs from the one-job run's"
 [ -s "$scratch/eight/.stderr" ] && fail "standard error: $(head -c 300 "$scratch/eight/.stderr")"
+# With derivatives asked for, the rows run here carry them as the one job's do.
+(cd "$scratch/one" && "$bindir/fluidcalc" "${grid[@]}" --derivatives --format csv -o d.csv --jobs 1 2>.stderr) ||
+  fail "the one-job run with derivatives failed"
+(ulimit -s 209715200 && cd "$scratch/eight" && exec "$bindir/fluidcalc" "${grid[@]}" --derivatives --format csv -o d.csv --jobs 8 2>.stderr)
+status=$?
+[ "$status" = 0 ] || fail "derivatives: exit status $status: $(head -c 300 "$scratch/eight/.stderr")"
+cmp -s "$scratch/one/d.csv" "$scratch/eight/d.csv" || fail "the derivatives differ from the one-job run's"
 # An isochore on threads likewise.
 iso=(--code 5 --x 0.3 --density 0.9 --t 573.15:1173.15:100 --format csv)
 (cd "$scratch/one" && "$bindir/fluidcalc" "${iso[@]}" --jobs 1 >iso.csv 2>.stderr) || fail "the one-job isochore failed"
@@ -25,5 +32,5 @@ iso=(--code 5 --x 0.3 --density 0.9 --t 573.15:1173.15:100 --format csv)
 status=$?
 [ "$status" = 0 ] || fail "isochore: exit status $status: $(head -c 300 "$scratch/eight/.stderr")"
 cmp -s "$scratch/one/iso.csv" "$scratch/eight/iso.csv" || fail "the isochore differs from the one-job run's"
-echo "no thread to be had: the grid and the isochore ran on the calling thread, the same output as one job"
+echo "no thread to be had: the grid (with and without derivatives) and the isochore ran on the calling thread, the same output as one job"
 rm -rf "$scratch"
