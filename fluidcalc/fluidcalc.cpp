@@ -1,5 +1,6 @@
 #include "fluidcalc/fluidcalc.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -87,6 +88,23 @@ struct Sinks {
   common::Output* fallback = nullptr;  // the interrupted notice when the console took none
 };
 
+// A run stopped by `signal` after `rows` of `total` rows: what was written
+// reaches its files, the notice the console (standard error where the
+// console takes none); returns the exit status.
+int report_interrupted(Sinks& out, int signal, long long rows, long long total) {
+  out.data.flush_or_stop();
+  if (out.rows) out.rows->flush();
+  std::string notice;
+  common::freeform(notice, {"interrupted: ", count_text(rows), " of ", count_text(total),
+                            " rows written to " + out.data_name});
+  out.console.write(notice);
+  if (!out.console.flush() && out.fallback && out.fallback != &out.console) {
+    out.fallback->write(notice);
+    out.fallback->flush();
+  }
+  return common::interrupted_status(signal);
+}
+
 // Runs the grid and writes it; returns the exit status.
 int execute(const Run& run, Sinks& out, int jobs, Progress* progress,
             std::chrono::nanoseconds threads_from = fluidsuite::kThreadsFrom,
@@ -95,8 +113,7 @@ int execute(const Run& run, Sinks& out, int jobs, Progress* progress,
   const fluidsuite::Grid& g = run.grid;
   if (code == 14) {
     // No model: the first node stops the run, as the dispatcher has it.
-    const double x = run.x > 1 ? 1 : run.x < 0 ? 0 : run.x;
-    out.notices.write(fluidsuite::catalogue_error_text(999, x, 0, "NOGGY"));
+    out.notices.write(fluidsuite::catalogue_error_text(999, run.x, 0, "NOGGY"));
     throw common::FatalStop{};
   }
   const fluidsuite::Setup setup = fluidsuite::Setup::from_settings(code, run.answers.settings);
@@ -157,38 +174,28 @@ int execute(const Run& run, Sinks& out, int jobs, Progress* progress,
   out.writer.end();
   // A signal stops the run as asked, even where the console gave up waiting
   // for its reader meanwhile.
-  if (signal != 0) {
-    out.data.flush_or_stop();
-    if (out.rows) out.rows->flush();
-    std::string notice;
-    common::freeform(notice, {"interrupted: ", count_text(rows), " of ", count_text(g.nodes()),
-                              " rows written to " + out.data_name});
-    out.console.write(notice);
-    if (!out.console.flush() && out.fallback && out.fallback != &out.console) {
-      out.fallback->write(notice);
-      out.fallback->flush();
-    }
-    return common::interrupted_status(signal);
-  }
+  if (signal != 0) return report_interrupted(out, signal, rows, g.nodes());
   if (console_lost) return 1;
   return 0;
 }
 
-// An isochore along the grid's temperatures: the points computed on `jobs`
-// threads, each with a fluid of its own (a point depends on nothing before
-// it), then written in order; returns the exit status.
+// An isochore along the grid's temperatures: the points computed a block at
+// a time on `jobs` threads, each with a fluid of its own (a point depends on
+// nothing before it), each block written in order before the next is
+// computed, so memory stays bounded however many temperatures the grid has;
+// returns the exit status.
 int execute_isochore(const Run& run, const IsochoreRun& iso, Sinks& out, int jobs, fluidsuite::Request request) {
   const fluidsuite::Setup setup = fluidsuite::Setup::from_settings(run.answers.eos_code, run.answers.settings);
   const fluidsuite::Grid& g = run.grid;
   const int n = g.nt;
-  std::vector<double> ts(static_cast<std::size_t>(n));
-  double t = g.tmin - g.dt;  // the grid's temperatures, by repeated addition
-  for (double& tk : ts) tk = t = t + g.dt;
-  std::vector<fluidsuite::IsochorePoint> points(ts.size());
-  std::vector<char> done(ts.size(), 0);
+  constexpr int kBlock = 4096;
+  std::vector<double> ts;
+  std::vector<fluidsuite::IsochorePoint> points(static_cast<std::size_t>(std::min(n, kBlock)));
+  std::vector<char> done(points.size(), 0);
   std::atomic<int> next{0};
   const auto work = [&](fluidsuite::Fluid& fluid) {
-    for (int k; (k = next.fetch_add(1)) < n && common::interrupted() == 0;) {
+    const int size = static_cast<int>(ts.size());
+    for (int k; (k = next.fetch_add(1)) < size && common::interrupted() == 0;) {
       fluidsuite::IsochorePoint& q = points[static_cast<std::size_t>(k)];
       if (iso.density) {
         fluidsuite::isochore_density(fluid, iso.value, ts[k], run.x, q);
@@ -203,46 +210,45 @@ int execute_isochore(const Run& run, const IsochoreRun& iso, Sinks& out, int job
     }
   };
   common::catch_interrupts();
-  const int workers = std::max(1, std::min(jobs, n));
-  if (workers == 1) {
-    fluidsuite::Fluid fluid(setup);
-    work(fluid);
-  } else {
+  const int workers = std::max(1, std::min(jobs, std::min(n, kBlock)));
+  // Each worker's fluid, kept from block to block; the first is also this
+  // thread's when no worker can be had.
+  std::vector<std::unique_ptr<fluidsuite::Fluid>> fluids(static_cast<std::size_t>(workers));
+  const auto run_on = [&](std::size_t w) {
+    if (!fluids[w]) fluids[w] = std::make_unique<fluidsuite::Fluid>(setup);
+    work(*fluids[w]);
+  };
+  long long rows = 0;
+  double t = g.tmin - g.dt;  // the grid's temperatures, by repeated addition
+  for (int first = 0; first < n && common::interrupted() == 0; first += kBlock) {
+    ts.resize(static_cast<std::size_t>(std::min(kBlock, n - first)));
+    for (double& tk : ts) tk = t = t + g.dt;
+    std::fill(done.begin(), done.end(), 0);
+    next = 0;
     std::vector<std::thread> pool;
     // A thread that cannot be made: the points go to those there are, or to
     // this one.
     try {
-      for (int w = 0; w < workers; ++w)
-        pool.emplace_back([&] {
-          fluidsuite::Fluid fluid(setup);
-          work(fluid);
-        });
+      for (std::size_t w = 0; workers > 1 && w < fluids.size(); ++w) pool.emplace_back(run_on, w);
     } catch (const std::system_error&) {
     }
-    if (pool.empty()) {
-      fluidsuite::Fluid fluid(setup);
-      work(fluid);
-    }
+    if (pool.empty()) run_on(0);
     for (std::thread& th : pool) th.join();
+    for (std::size_t k = 0; k < ts.size() && done[k]; ++k) {
+      const fluidsuite::IsochorePoint& q = points[k];
+      for (const fluidsuite::Notice& note : q.result.notices)
+        if (note.console) out.notices.write(note.console_text());
+      const int i = first + static_cast<int>(k);
+      out.writer.row({i, 0, i, q.p_bar, ts[k]}, q.result, {});
+      ++rows;
+      if (out.data.failed()) out.data.flush_or_stop();
+    }
+    if (!out.data.flush()) out.data.flush_or_stop();  // each block's rows reach the file
   }
   const int signal = common::interrupted();
   common::release_interrupts();
-  long long rows = 0;
-  for (int k = 0; k < n && done[static_cast<std::size_t>(k)]; ++k) {
-    const fluidsuite::IsochorePoint& q = points[static_cast<std::size_t>(k)];
-    for (const fluidsuite::Notice& note : q.result.notices)
-      if (note.console) out.notices.write(note.text);
-    out.writer.row({k, 0, k, q.p_bar, ts[k]}, q.result, {});
-    ++rows;
-    if (out.data.failed()) out.data.flush_or_stop();
-  }
   out.writer.end();
-  if (signal != 0) {
-    out.data.flush_or_stop();
-    common::freeform(out.console, {"interrupted: ", rows, " of ", static_cast<long long>(n),
-                                   " rows written to " + out.data_name});
-    return common::interrupted_status(signal);
-  }
+  if (signal != 0) return report_interrupted(out, signal, rows, n);
   return 0;
 }
 

@@ -294,7 +294,8 @@ TEST(ResultFiles, CsvAndJsonReadBackAsTheLibrarysResults) {
 
 // An isochore run: one row per temperature of --t, the library's isochore
 // there bit for bit (p_bar the pressure found, "no root" rows included), on
-// one thread or several; the JSON header names the isochore.
+// one thread or several, however many temperatures (the run computes and
+// writes them a block at a time); the JSON header names the isochore.
 TEST(ResultFiles, IsochoreRowsAreTheLibrarysIsochores) {
   struct Case {
     std::vector<std::string> args;
@@ -302,15 +303,17 @@ TEST(ResultFiles, IsochoreRowsAreTheLibrarysIsochores) {
     double x, value;
     bool density;
     bool derivatives = false;  // at the pressure found, NaN where none is
+    double dt = 50;            // K, from 300 to 1300 K
   };
   const Case cases[] = {
       {{"--code", "5", "--x", "0.3", "--isochore", "40"}, 5, 0.3, 40, false},
       {{"--code", "18", "--x", "0", "--density", "1.05"}, 18, 0, 1.05, true},  // no root at the low temperatures
-      {{"--code", "4", "--density", "0.9"}, 4, 1, 0.9, true},
+      {{"--code", "4", "--density", "0.9"}, 4, 1, 0.9, true, false, 250},
       {{"--code", "18", "--x", "0.2", "--density", "1.05", "--derivatives"}, 18, 0.2, 1.05, true, true},
+      {{"--code", "0", "--x", "0.3", "--isochore", "60"}, 0, 0.3, 60, false, false, 0.1},  // 10 001, blocks of 4096
   };
   for (const Case& c : cases) {
-    const double tmin = 300, tmax = 1300, dt = c.code == 4 ? 250 : 50;
+    const double tmin = 300, tmax = 1300, dt = c.dt;
     std::vector<fluidsuite::IsochorePoint> want;
     std::vector<double> ts;
     fluidsuite::Fluid fluid{fluidsuite::Setup(c.code)};
