@@ -181,7 +181,6 @@ Options parse_args(std::span<const std::string> args) {
                      value("a number from 0 to 1, the code's composition variable"));
     } else if (flag == "--format") {
       const std::string v = value("zizeriza, csv or json");
-      o.format_given = true;
       if (v == "zizeriza") {
         o.format = Format::Zizeriza;
       } else if (v == "csv") {

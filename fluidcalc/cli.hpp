@@ -28,7 +28,6 @@ struct Options {
   // density (--density, g/cm3), in place of --p.
   std::optional<double> isochore, density;
   Format format = Format::Zizeriza;
-  bool format_given = false;
   std::optional<std::string> output;  // -o FILE
   std::optional<int> jobs;
   bool quiet = false;

@@ -131,10 +131,10 @@ class NumberCache {
 // Text appended at a pointer into storage kept large enough for a row.
 class RowText {
  public:
-  // Room for `n` more characters after the `used` ones.
-  char* reserve(std::size_t used, std::size_t n) {
-    if (buf_.size() < used + n) buf_.resize(2 * (used + n));
-    return buf_.data() + used;
+  // Room for `n` characters from the start.
+  char* reserve(std::size_t n) {
+    if (buf_.size() < n) buf_.resize(2 * n);
+    return buf_.data();
   }
   char* begin() { return buf_.data(); }
   std::string_view view(const char* end) const { return {buf_.data(), static_cast<std::size_t>(end - buf_.data())}; }
@@ -213,7 +213,7 @@ class CsvWriter final : public RowWriter {
   void row(const fluidsuite::Node& n, const Result& r, std::string_view) override {
     const std::string& notes = notices_.text(r, [&](std::string& field) { put_csv_notices(field, r); });
     const std::string_view status = fluidsuite::status_name(r.status);
-    char* o = line_.reserve(0, kRowNumbers * (NumberCache::kMaxText + 1) + status.size() + notes.size() + 8);
+    char* o = line_.reserve(kRowNumbers * (NumberCache::kMaxText + 1) + status.size() + notes.size() + 8);
     std::size_t k = 0;
     for_each_value(n, x_, r, derivatives_, [&](double v) {
       o = numbers_.put(o, k, v, false);
@@ -312,7 +312,7 @@ class JsonWriter final : public RowWriter {
     put_json_string(status, fluidsuite::status_name(r.status));
     std::size_t room = notes.size() + status.size() + 32;
     for (const std::string& key : keys_) room += key.size() + NumberCache::kMaxText;
-    char* o = text_.reserve(0, room);
+    char* o = text_.reserve(room);
     o = put_text(o, rows_++ == 0 ? "\n  {" : ",\n  {");
     std::size_t k = 0;
     for_each_value(n, run_.x, r, run_.derivatives, [&](double v) {

@@ -246,10 +246,10 @@ def same_results(points):
     return [(key[0], codes) for key, codes in groups.items()]
 
 
-def quiet_evaluate(fluid, p, t, x):
+def quiet_evaluate(fluid, p, t, x, derivatives=False):
     with warnings.catch_warnings():
         warnings.simplefilter("ignore", fluidsuite.FluidWarning)
-        return fluid.evaluate(p, t, x)
+        return fluid.evaluate(p, t, x, derivatives=derivatives)
 
 
 def isotherm_scan(code, species, x, setup, temperatures=range(400, 1401, 100)):
@@ -642,7 +642,7 @@ def buffers(table):
             if len(gap) else "",
             ("At buffer 2 codes 7 and 8 assume pure CO2 (graphite is not stable at that f(O2)) from %d °C on "
              "in these tables." % min(assumed)) if assumed else "", ""]
-    return [line for line in out if line is not None]
+    return out
 
 
 def maps(points, groups, ranges, outdir):
@@ -958,8 +958,8 @@ def volume_consistency(table, ref):
         boxes = list(m.recommended.values())
         worst, where, in_range = 0.0, None, None
         for x in VOLUME_SAMPLES[m.composition]:
-            r = quiet_evaluate_derivatives(fluid, grid.p_bar.to_numpy(float), grid.t_celsius.to_numpy() + KELVIN,
-                                           1.0 if x is None else x)
+            r = quiet_evaluate(fluid, grid.p_bar.to_numpy(float), grid.t_celsius.to_numpy() + KELVIN,
+                               1.0 if x is None else x, derivatives=True)
             ok = r[r.status == "ok"]
             total = sum(ok["y_" + sp].fillna(0).to_numpy() * np.nan_to_num(ok["vbar_" + sp].to_numpy())
                         for sp in fluidsuite.SPECIES)
@@ -978,12 +978,6 @@ def volume_consistency(table, ref):
                     in_range = max(in_range or 0.0, float(np.nanmax(e[inside])))
         out.append((code, worst, where, in_range))
     return out
-
-
-def quiet_evaluate_derivatives(fluid, p, t, x):
-    with warnings.catch_warnings():
-        warnings.simplefilter("ignore", fluidsuite.FluidWarning)
-        return fluid.evaluate(p, t, x, derivatives=True)
 
 
 def write_ranges(path, ranges):
