@@ -152,7 +152,7 @@ Options parse_args(std::span<const std::string> args) {
       const std::string takes = "the activity of graphite, above 0 and at most 1";
       const std::string v = value(takes);
       const double a = number(flag, takes, v);
-      if (!fluidsuite::graphite_activity_accepted(a) || !(a <= 1)) bad_value(flag, takes, v);
+      if (!fluidsuite::graphite_activity_in_range(a)) bad_value(flag, takes, v);
       c.graphite_activity = a;
     } else if (flag == "--sulphur-buffer") {
       c.sulphur_buffer = whole(flag, "a sulphur buffer 1 to 3", value("a sulphur buffer 1 to 3"), 1, 3);

@@ -42,6 +42,7 @@ int check_code(int code) {
 bool fe_s_accepted(double r) { return r > 0 && 1 - 1.9962 * r / (r + 1) >= 0; }
 
 bool graphite_activity_accepted(double activity) { return activity > 0; }
+bool graphite_activity_in_range(double activity) { return graphite_activity_accepted(activity) && activity <= 1; }
 
 std::optional<int> menu_code(int answer) {
   if (answer > kLastCode) return std::nullopt;
@@ -138,9 +139,8 @@ Setup::Setup(int code, const Choices& ch) : code_(check_code(code)), choices_(ch
   if (graphite) {
     s.dependent_h2_o2 = ch.dependent.value_or(false);
     if (ch.graphite_activity) {
-      // Above 1 the fluid would be supersaturated: graphite would grow from it.
       const double a = *ch.graphite_activity;
-      if (!graphite_activity_accepted(a) || !(a <= 1))
+      if (!graphite_activity_in_range(a))
         out_of_domain("graphite_activity", "the activity of graphite, above 0 and at most 1 (1 pure graphite)", text(a));
       s.auxiliary = std::log(a);
     }

@@ -54,8 +54,10 @@ inline constexpr double kLn10Sulphur = 2.302585093;
 // of 1 - 1.9962 r/(r + 1), so r above 0 and at most about 1.0038.
 FLUIDSUITE_API bool fe_s_accepted(double fe_s);
 // A graphite activity the dialogue takes: above 0 (its logarithm is stored).
-// Setup takes at most 1 too: above it graphite would grow from the fluid.
 FLUIDSUITE_API bool graphite_activity_accepted(double activity);
+// One Setup and the command line take: at most 1 too, since above it
+// graphite would grow from the fluid.
+FLUIDSUITE_API bool graphite_activity_in_range(double activity);
 
 // The code the fluidcalc dialogue runs for a menu answer: codes below 0 run
 // as code 0, as its menu has always taken them; none above kLastCode. (Setup
