@@ -82,7 +82,7 @@ class NoticeCache {
   }
 
  private:
-  std::vector<std::string> texts_, routines_;
+  std::vector<fluidsuite::SharedText> texts_, routines_;  // shared: mostly one pointer to compare
   std::vector<int> codes_;
   std::string text_;
   bool made_ = false;
