@@ -167,8 +167,9 @@ FLUIDSUITE_API const char *fluidsuite_model_derivative(int code, int i);
 
 typedef struct fluidsuite_setup fluidsuite_setup;
 
-/* A code with every choice at the dialogue's default. Codes below 0 run as
-   code 0, as in the dialogue; the code is checked by fluidsuite_fluid_new. */
+/* A code with every choice at the dialogue's default. The code is checked by
+   fluidsuite_fluid_new: one that is not 0 to 23 (a negative one included) is
+   FLUIDSUITE_ERROR_SETUP there. */
 FLUIDSUITE_API int fluidsuite_setup_new(int code, fluidsuite_setup **setup);
 /* The choices, named as the Python keywords and fluidcalc's flags:
    whole numbers  "buffer" (1..5), "sulphur_buffer" (1..3), "dependent" (0 or 1);
@@ -193,7 +194,7 @@ FLUIDSUITE_API int fluidsuite_fluid_new(const fluidsuite_setup *setup, fluidsuit
 /* The same for a code with every choice at its default. */
 FLUIDSUITE_API int fluidsuite_fluid_new_code(int code, fluidsuite_fluid **fluid);
 FLUIDSUITE_API void fluidsuite_fluid_free(fluidsuite_fluid *fluid);
-/* The code the fluid runs (0 for a negative code); -1 for NULL. */
+/* The code the fluid runs; -1 for NULL. */
 FLUIDSUITE_API int fluidsuite_fluid_code(const fluidsuite_fluid *fluid);
 
 /* ---- Evaluation ---- */
