@@ -244,8 +244,10 @@ typedef struct fluidsuite_arrays {
 /* The n points (p_bar[k], t_kelvin[k], x[k]) in order: bit for bit what
    fluidsuite_evaluate gives at each in turn, and the fluid is left as those
    calls leave it. threads > 1 spreads the points over that many threads with
-   the same results (codes 4, 10 and 11, which carry something from point to
-   point, run on the calling thread); 0 or 1: the calling thread alone. The
+   the same results: codes 10 and 11, which carry every point into the next,
+   run on the calling thread; code 4, which remembers the point before, runs
+   on the threads when every point has the same x and P and T above 0, on
+   the calling thread otherwise. 0 or 1: the calling thread alone. The
    notices: fluidsuite_notice_count(fluid, k). */
 FLUIDSUITE_API int fluidsuite_evaluate_many(fluidsuite_fluid *fluid, int64_t n, const double *p_bar,
                                             const double *t_kelvin, const double *x, int threads,
