@@ -133,7 +133,8 @@ const ModelInfo* info_of(int code) noexcept {
     failed();
     return nullptr;
   }
-  fail(FLUIDSUITE_ERROR_ARGUMENT, "EoS code " + std::to_string(code) + " is not one of 0 to 23");
+  fail(FLUIDSUITE_ERROR_ARGUMENT,
+       "EoS code " + std::to_string(code) + " is not one of 0 to " + std::to_string(kLastCode));
   return nullptr;
 }
 
@@ -185,9 +186,9 @@ const char* entry(const std::vector<std::string>& list, int code, int i, const c
   return nullptr;
 }
 
+// Setup refuses a code outside the table (an Error, which guarded() makes
+// FLUIDSUITE_ERROR_SETUP with its text), and any choice it cannot run.
 int put_fluid(int code, const Choices& choices, fluidsuite_fluid** fluid) {
-  if (code >= static_cast<int>(models().size()))
-    return fail(FLUIDSUITE_ERROR_SETUP, "EoS code " + std::to_string(code) + " is not one of 0 to 23");
   *fluid = new fluidsuite_fluid(Setup(code, choices));
   return FLUIDSUITE_OK;
 }
