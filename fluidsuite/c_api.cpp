@@ -4,7 +4,6 @@
 #include "fluidsuite/fluidsuite.h"
 
 #include <array>
-#include <cmath>
 #include <exception>
 #include <limits>
 #include <new>
