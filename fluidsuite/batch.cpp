@@ -107,6 +107,7 @@ void merge(std::vector<Gather>& parts, PointNotices& out) {
   }
 }
 
+// write_point, inside this file so that the loops below inline it.
 void put(const PointArrays& out, std::int64_t k, const Result& r) {
   if (out.status) out.status[k] = static_cast<std::int8_t>(r.status);
   if (out.message_code) out.message_code[k] = r.message_code;
@@ -319,6 +320,8 @@ bool run(Fluid& fluid, std::span<const double> p, std::span<const double> t, std
 }
 
 }  // namespace
+
+void write_point(const PointArrays& out, std::int64_t k, const Result& r) { put(out, k, r); }
 
 std::int64_t evaluate_points(Fluid& fluid, std::span<const double> p_bar, std::span<const double> t_kelvin,
                              std::span<const double> x, const PointArrays& out, PointNotices* notices,

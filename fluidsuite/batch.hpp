@@ -59,6 +59,10 @@ struct PointArrays {
   }
 };
 
+// Point k's result into the arrays, at [k] of each quantity `out` asks for:
+// what evaluate_points writes for a point.
+FLUIDSUITE_API void write_point(const PointArrays& out, std::int64_t k, const Result& r);
+
 // The notices of a run of points: each different notice once, and for each
 // point that raised any, in point order, the numbers of its notices in
 // `distinct`. A sweep mostly raises the same few notices at many points.

@@ -11,7 +11,6 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
-#include <limits>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -219,40 +218,6 @@ double* derivative_data(DerivativeBlock& d, py::ssize_t n) {
   if (d->ndim() != 2 || d->shape(0) != kDerivativeWidth || d->shape(1) != n)
     throw py::value_error("derivatives must be " + std::to_string(kDerivativeWidth) + " x n");
   return d->mutable_data();
-}
-
-// One result into column k of the arrays, with its coordinates.
-void put(double* values, std::int8_t* status, py::ssize_t n, py::ssize_t k, double p, double t, double x,
-         const Result& r) {
-  values[k] = p;
-  values[n + k] = t;
-  values[2 * n + k] = x;
-  for (int s = 0; s < kSpeciesCount; ++s) {
-    values[(kY + s) * n + k] = r.y[s];
-    values[(kLnF + s) * n + k] = r.ln_f[s];
-    values[(kPhi + s) * n + k] = r.phi[s];
-  }
-  values[kVolume * n + k] = r.v_cm3_per_mol;
-  values[(kVolume + 1) * n + k] = r.density_g_cm3;
-  values[(kVolume + 2) * n + k] = r.ln_fo2;
-  values[(kVolume + 3) * n + k] = r.x_o;
-  status[k] = static_cast<std::int8_t>(r.status);
-}
-
-// Its derivatives into column k of d (kDerivativeWidth x n), NaN where it has none.
-void put_derivatives(double* d, py::ssize_t n, py::ssize_t k, const Result& r) {
-  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-  const Derivatives* v = r.derivatives ? &*r.derivatives : nullptr;
-  for (int s = 0; s < kSpeciesCount; ++s) {
-    d[(kLnPhi + s) * n + k] = v ? v->ln_phi[s] : kNaN;
-    d[(kDlnfDp + s) * n + k] = v ? v->dlnf_dp[s] : kNaN;
-    d[(kDlnfDt + s) * n + k] = v ? v->dlnf_dt[s] : kNaN;
-    d[(kVbar + s) * n + k] = v ? v->vbar[s] : kNaN;
-  }
-  const double fluid[] = {v ? v->z : kNaN, v ? v->alpha_per_k : kNaN, v ? v->beta_per_bar : kNaN,
-                          v ? v->g_res_j_per_mol : kNaN, v ? v->h_res_j_per_mol : kNaN,
-                          v ? v->s_res_j_per_mol_k : kNaN, v ? v->cp_res_j_per_mol_k : kNaN};
-  for (int j = 0; j < 7; ++j) d[(kFluidDerivatives + j) * n + k] = fluid[j];
 }
 
 // The notices of a grid's nodes, gathered without the GIL as the nodes come
@@ -471,10 +436,9 @@ py::dict grid(int code, const py::dict& choices, double pmin, double pmax, doubl
   py::array_t<std::int8_t> status(n);
   py::array_t<double> block({derivatives ? kDerivativeWidth : 0, n});
   py::array_t<double> row_ln_fo2(n), row_x_o(n), row_y({n, py::ssize_t{columns}});
-  double* dv = derivatives ? block.mutable_data() : nullptr;
   double *v = values.mutable_data(), *rl = row_ln_fo2.mutable_data(), *rx = row_x_o.mutable_data(),
          *ry = row_y.mutable_data();
-  std::int8_t* st = status.mutable_data();
+  const PointArrays out = arrays_of(v, status.mutable_data(), n, derivatives ? block.mutable_data() : nullptr);
   Notes notes;
   Interrupts in;
   {
@@ -482,8 +446,10 @@ py::dict grid(int code, const py::dict& choices, double pmin, double pmax, doubl
     // The grid's tick comes on this thread about ten times a second.
     run_grid(setup, {.derivatives = derivatives}, g, x, jobs, [&](const Node& node, const Result& r) {
       const py::ssize_t k = node.index;
-      put(v, st, n, k, node.p, node.t, x, r);
-      if (dv) put_derivatives(dv, n, k, r);
+      v[k] = node.p;
+      v[n + k] = node.t;
+      v[2 * n + k] = x;
+      write_point(out, k, r);
       rl[k] = r.row.ln_fo2;
       rx[k] = r.row.x_o;
       std::copy(r.row.y.begin(), r.row.y.begin() + columns, ry + k * columns);
