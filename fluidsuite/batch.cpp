@@ -27,69 +27,34 @@ bool same_notice(const Notice& a, const Notice& b) {
   return a.code == b.code && a.console == b.console && a.text == b.text && a.routine == b.routine;
 }
 
-// The number of each notice in a list of distinct ones, found by the hash of
-// its text (the list may grow and move its strings).
-class NoticeIndex {
- public:
-  explicit NoticeIndex(std::vector<Notice>& distinct) : distinct_(distinct) {}
-  std::uint32_t number(const Notice& notice) {
-    const std::size_t h = std::hash<std::string_view>{}(notice.text);
-    for (auto [at, end] = by_hash_.equal_range(h); at != end; ++at)
-      if (same_notice(distinct_[at->second], notice)) return at->second;
-    const auto id = static_cast<std::uint32_t>(distinct_.size());
-    distinct_.push_back(notice);
-    by_hash_.emplace(h, id);
-    return id;
-  }
-
- private:
-  std::vector<Notice>& distinct_;
-  std::unordered_multimap<std::size_t, std::uint32_t> by_hash_;
-};
-
-// The notices one thread gathered, numbered in the order it met them.
-class Gather {
- public:
-  Gather() : index_(n_.distinct) {}
-  Gather(const Gather&) = delete;
-  Gather& operator=(const Gather&) = delete;
-  PointNotices& notices() { return n_; }
-
-  void add(std::int64_t k, const std::vector<Notice>& list) {
-    // Mostly the notices of the point before, in the same order.
-    const std::size_t begin = n_.ends.empty() ? 0 : n_.ends.back();
-    const std::size_t previous = n_.ends.size() < 2 ? 0 : n_.ends[n_.ends.size() - 2];
-    for (std::size_t j = 0; j < list.size(); ++j) {
-      const std::size_t before = previous + j;
-      if (before < begin && same_notice(n_.distinct[n_.ids[before]], list[j])) {
-        n_.ids.push_back(n_.ids[before]);
-        continue;
-      }
-      n_.ids.push_back(index_.number(list[j]));
-    }
-    n_.points.push_back(k);
-    n_.ends.push_back(n_.ids.size());
-  }
-
- private:
-  PointNotices n_;
-  NoticeIndex index_;
-};
+// The number of `notice` in a list of distinct ones, added at the end when
+// it is not there yet; found by the hash of its text (the list may grow and
+// move its strings).
+std::uint32_t number_in(std::vector<Notice>& distinct, std::unordered_multimap<std::size_t, std::uint32_t>& by_hash,
+                        const Notice& notice) {
+  const std::size_t h = std::hash<std::string_view>{}(notice.text);
+  for (auto [at, end] = by_hash.equal_range(h); at != end; ++at)
+    if (same_notice(distinct[at->second], notice)) return at->second;
+  const auto id = static_cast<std::uint32_t>(distinct.size());
+  distinct.push_back(notice);
+  by_hash.emplace(h, id);
+  return id;
+}
 
 // Merges the threads' notices in point order; the distinct notices are
 // numbered anew in the order the points raise them, as one thread would.
-void merge(std::vector<Gather>& parts, PointNotices& out) {
+void merge(const std::vector<NoticeGatherer>& parts, PointNotices& out) {
   struct Cursor {
     const PointNotices* part;
     std::size_t j;
     std::vector<std::int64_t> renumber;  // local id -> merged id, -1 before first seen
   };
   std::vector<Cursor> cursors;
-  for (Gather& g : parts) {
+  for (const NoticeGatherer& g : parts) {
     const PointNotices& p = g.notices();
     if (!p.points.empty()) cursors.push_back({&p, 0, std::vector<std::int64_t>(p.distinct.size(), -1)});
   }
-  NoticeIndex index(out.distinct);
+  std::unordered_multimap<std::size_t, std::uint32_t> by_hash;
   for (;;) {
     Cursor* next = nullptr;
     for (Cursor& c : cursors)
@@ -98,7 +63,7 @@ void merge(std::vector<Gather>& parts, PointNotices& out) {
     const PointNotices& p = *next->part;
     for (std::size_t i = next->j == 0 ? 0 : p.ends[next->j - 1]; i < p.ends[next->j]; ++i) {
       std::int64_t& id = next->renumber[p.ids[i]];
-      if (id < 0) id = index.number(p.distinct[p.ids[i]]);  // equal notices of two threads are one
+      if (id < 0) id = number_in(out.distinct, by_hash, p.distinct[p.ids[i]]);  // equal notices of two threads are one
       out.ids.push_back(static_cast<std::uint32_t>(id));
     }
     out.points.push_back(p.points[next->j]);
@@ -224,7 +189,7 @@ bool run(Fluid& fluid, std::span<const double> p, std::span<const double> t, std
   const int workers = spread ? static_cast<int>(std::max<std::int64_t>(1, std::min<std::int64_t>(threads, blocks))) : 1;
 
   // Points from..to, until `stop()` says so.
-  const auto span_of = [&](Fluid& f, Gather* g, std::int64_t from, std::int64_t to, const auto& stop) {
+  const auto span_of = [&](Fluid& f, NoticeGatherer* g, std::int64_t from, std::int64_t to, const auto& stop) {
     Result r;
     for (std::int64_t k = from; k < to && !stop(); ++k) {
       point(f, k, r);
@@ -233,17 +198,17 @@ bool run(Fluid& fluid, std::span<const double> p, std::span<const double> t, std
     }
   };
   if (workers == 1) {
-    Gather g;
+    NoticeGatherer g;
     Pacer pacer(control);
     span_of(fluid, notices ? &g : nullptr, 0, n, [&] { return pacer.stop(); });
-    if (notices) *notices = std::move(g.notices());
+    if (notices) *notices = g.take();
     return !pacer.stopped();
   }
 
   // Threads take blocks of points as they come free, so that one slowed by
   // other work on its core holds the rest back by one block at most. The
   // calling thread waits for them, calling the control's keep_going.
-  std::vector<Gather> gathered(notices ? workers : 0);
+  std::vector<NoticeGatherer> gathered(notices ? workers : 0);
   std::atomic<std::int64_t> next{0};
   std::exception_ptr failure;
   std::atomic<bool> failed{false}, ended{false};
@@ -263,7 +228,7 @@ bool run(Fluid& fluid, std::span<const double> p, std::span<const double> t, std
       try {
         std::optional<Fluid> own;
         if (history == NodeHistory::none) own.emplace(fluid.setup());
-        Gather* g = notices ? &gathered[w] : nullptr;
+        NoticeGatherer* g = notices ? &gathered[w] : nullptr;
         for (std::int64_t b; !stop() && (b = next.fetch_add(1)) < blocks;) {
           const std::int64_t from = b * kBlock, to = std::min(n, from + kBlock);
           if (own) {
@@ -322,6 +287,30 @@ bool run(Fluid& fluid, std::span<const double> p, std::span<const double> t, std
 }  // namespace
 
 void write_point(const PointArrays& out, std::int64_t k, const Result& r) { put(out, k, r); }
+
+void NoticeGatherer::add(std::int64_t k, const std::vector<Notice>& list) {
+  if (list.empty()) return;
+  // Mostly the notices of the point before, in the same order.
+  const std::size_t begin = n_.ends.empty() ? 0 : n_.ends.back();
+  const std::size_t previous = n_.ends.size() < 2 ? 0 : n_.ends[n_.ends.size() - 2];
+  for (std::size_t j = 0; j < list.size(); ++j) {
+    const std::size_t before = previous + j;
+    if (before < begin && same_notice(n_.distinct[n_.ids[before]], list[j])) {
+      n_.ids.push_back(n_.ids[before]);
+      continue;
+    }
+    n_.ids.push_back(number_in(n_.distinct, by_hash_, list[j]));
+  }
+  n_.points.push_back(k);
+  n_.ends.push_back(n_.ids.size());
+}
+
+PointNotices NoticeGatherer::take() {
+  PointNotices out = std::move(n_);
+  n_.clear();
+  by_hash_.clear();
+  return out;
+}
 
 std::int64_t evaluate_points(Fluid& fluid, std::span<const double> p_bar, std::span<const double> t_kelvin,
                              std::span<const double> x, const PointArrays& out, PointNotices* notices,

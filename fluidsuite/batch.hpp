@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "fluidsuite/export.h"
@@ -86,6 +87,21 @@ struct PointNotices {
     ends.clear();
     ids.clear();
   }
+};
+
+// Gathers the notices of points into a PointNotices, as evaluate_points
+// does: add() the points in ascending order; a point without notices adds
+// nothing, and each different notice is kept once.
+class FLUIDSUITE_API NoticeGatherer {
+ public:
+  void add(std::int64_t k, const std::vector<Notice>& notices);
+  const PointNotices& notices() const { return n_; }
+  // The notices gathered, moved out; the gatherer starts again empty.
+  PointNotices take();
+
+ private:
+  PointNotices n_;
+  std::unordered_multimap<std::size_t, std::uint32_t> by_hash_;  // the hash of a distinct notice's text
 };
 
 // `fluid` at the n points (p_bar[k], t_kelvin[k], x[k]), k = 0..n-1, in

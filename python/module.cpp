@@ -220,45 +220,16 @@ double* derivative_data(DerivativeBlock& d, py::ssize_t n) {
   return d->mutable_data();
 }
 
-// The notices of a grid's nodes, gathered without the GIL as the nodes come
-// in order: each distinct text once, and for each node that raised any the
-// numbers of its texts (the layout of PointNotices).
-struct Notes {
-  std::vector<std::string> texts;
-  std::unordered_map<std::string, std::uint32_t> number;
-  std::vector<std::int64_t> points;
-  std::vector<std::size_t> ends;  // of each point's numbers in ids
-  std::vector<std::uint32_t> ids;
-
-  void add(std::int64_t k, const std::vector<Notice>& notices) {
-    // Mostly the notices of the point before, in the same order.
-    const std::size_t begin = ends.empty() ? 0 : ends.back();
-    const std::size_t previous = ends.size() < 2 ? 0 : ends[ends.size() - 2];
-    for (std::size_t j = 0; j < notices.size(); ++j) {
-      const std::string& text = notices[j].text;
-      const std::size_t before = previous + j;
-      if (before < begin && texts[ids[before]] == text) {
-        ids.push_back(ids[before]);
-        continue;
-      }
-      const auto [at, added] = number.try_emplace(text, static_cast<std::uint32_t>(texts.size()));
-      if (added) texts.push_back(text);
-      ids.push_back(at->second);
-    }
-    points.push_back(k);
-    ends.push_back(ids.size());
-  }
-};
-
 // d["notices"]: for each point the tuple of its notice texts, as a numpy
 // array of objects (which the DataFrame takes without converting n
 // sequences); the points without notices, nearly all, share the empty
 // tuple. d["warnings"]: the distinct texts in the order they first came.
-// Equal texts share one str. `text(id)` is the library's text of notice id.
-template <class Text>
-void put_notices(py::dict& d, py::ssize_t n, std::size_t distinct, const Text& text,
-                 const std::vector<std::int64_t>& points, const std::vector<std::size_t>& ends,
-                 const std::vector<std::uint32_t>& ids) {
+// Equal texts share one str.
+void put_notices(py::dict& d, py::ssize_t n, const PointNotices& notices) {
+  const std::vector<std::int64_t>& points = notices.points;
+  const std::vector<std::size_t>& ends = notices.ends;
+  const std::vector<std::uint32_t>& ids = notices.ids;
+  const std::size_t distinct = notices.distinct.size();
   py::array column(py::dtype("O"), std::vector<py::ssize_t>{n});
   auto** slot = static_cast<PyObject**>(column.mutable_data());
   const auto put = [&](py::ssize_t k, py::object value) {
@@ -271,7 +242,7 @@ void put_notices(py::dict& d, py::ssize_t n, std::size_t distinct, const Text& t
   {
     std::unordered_map<std::string, py::str> by_trimmed;
     for (std::size_t i = 0; i < distinct; ++i) {
-      auto [at, added] = by_trimmed.try_emplace(trimmed(text(i)));
+      auto [at, added] = by_trimmed.try_emplace(trimmed(notices.distinct[i].text));
       if (added) {
         at->second = py::str(at->first);
         warnings.append(at->second);
@@ -349,8 +320,7 @@ class PyFluid {
     }
     in.raise_pending();
     py::dict d;
-    put_notices(d, n, notices.distinct.size(), [&](std::size_t i) -> const std::string& { return notices.distinct[i].text; },
-                notices.points, notices.ends, notices.ids);
+    put_notices(d, n, notices);
     return d;
   }
 
@@ -382,8 +352,7 @@ class PyFluid {
     }
     in.raise_pending();
     py::dict d;
-    put_notices(d, n, notices.distinct.size(), [&](std::size_t i) -> const std::string& { return notices.distinct[i].text; },
-                notices.points, notices.ends, notices.ids);
+    put_notices(d, n, notices);
     return d;
   }
 
@@ -439,7 +408,7 @@ py::dict grid(int code, const py::dict& choices, double pmin, double pmax, doubl
   double *v = values.mutable_data(), *rl = row_ln_fo2.mutable_data(), *rx = row_x_o.mutable_data(),
          *ry = row_y.mutable_data();
   const PointArrays out = arrays_of(v, status.mutable_data(), n, derivatives ? block.mutable_data() : nullptr);
-  Notes notes;
+  NoticeGatherer notes;
   Interrupts in;
   {
     py::gil_scoped_release release;
@@ -453,7 +422,7 @@ py::dict grid(int code, const py::dict& choices, double pmin, double pmax, doubl
       rl[k] = r.row.ln_fo2;
       rx[k] = r.row.x_o;
       std::copy(r.row.y.begin(), r.row.y.begin() + columns, ry + k * columns);
-      if (!r.notices.empty()) notes.add(k, r.notices);
+      notes.add(k, r.notices);
       return true;
     }, [&](std::int64_t) { return !in.check_now(); });
   }
@@ -462,8 +431,7 @@ py::dict grid(int code, const py::dict& choices, double pmin, double pmax, doubl
   d["values"] = values;
   if (derivatives) d["derivatives"] = block;
   d["status"] = status;
-  put_notices(d, n, notes.texts.size(), [&](std::size_t i) -> const std::string& { return notes.texts[i]; },
-              notes.points, notes.ends, notes.ids);
+  put_notices(d, n, notes.notices());
   d["row_ln_fo2"] = row_ln_fo2;
   d["row_x_o"] = row_x_o;
   d["row_y"] = row_y;
