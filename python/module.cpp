@@ -178,7 +178,8 @@ constexpr const char* kDerivativeColumns[] = {
 constexpr py::ssize_t kDerivativeWidth = std::size(kDerivativeColumns);
 constexpr int kLnPhi = 0, kDlnfDp = kSpeciesCount, kDlnfDt = 2 * kSpeciesCount, kVbar = 3 * kSpeciesCount,
               kFluidDerivatives = 4 * kSpeciesCount;
-using DerivativeBlock = std::optional<py::array_t<double, py::array::c_style>>;
+using Values = py::array_t<double, py::array::c_style>;
+using DerivativeBlock = std::optional<Values>;
 
 // Where the library writes the columns of `values` (kWidth x n) and `status`.
 PointArrays arrays_of(double* values, std::int8_t* status, py::ssize_t n) {
@@ -293,35 +294,12 @@ class PyFluid {
   // n, C order), their results into the other rows and `status`, on
   // `threads` threads without the GIL; their derivatives into `derivatives`
   // (kDerivativeWidth x n) when given.
-  py::dict evaluate_into(py::array_t<double, py::array::c_style> values, py::array_t<std::int8_t> status,
-                         int threads, DerivativeBlock derivatives) {
-    if (values.ndim() != 2 || values.shape(0) != kWidth)
-      throw py::value_error("values must be " + std::to_string(kWidth) + " x n");
-    const py::ssize_t n = values.shape(1);
-    if (status.ndim() != 1 || status.shape(0) != n) throw py::value_error("status must hold n values");
-    if (threads < 1) throw py::value_error("threads takes a whole number 1 or more, not " + std::to_string(threads));
-    double* v = values.mutable_data();
-    const PointArrays out = arrays_of(v, status.mutable_data(), n, derivative_data(derivatives, n));
-    const auto size = static_cast<std::size_t>(n);
-    PointNotices notices;
-    Interrupts in;
-    {
-      py::gil_scoped_release release;
-      std::unique_lock turn = take_turn(in);
-      // A thread that cannot be started (a limit on threads or memory): those
-      // started stop after their block, and the call says why.
-      try {
-        if (turn.owns_lock())
-          evaluate_points(fluid_, {v, size}, {v + n, size}, {v + 2 * n, size}, out, &notices, threads, control(in));
-      } catch (const std::system_error& e) {
-        throw std::runtime_error("threads=" + std::to_string(threads) + ": a thread cannot be started (" +
-                                 e.code().message() + "); use fewer threads");
-      }
-    }
-    in.raise_pending();
-    py::dict d;
-    put_notices(d, n, notices);
-    return d;
+  py::dict evaluate_into(Values values, py::array_t<std::int8_t> status, int threads, DerivativeBlock derivatives) {
+    const auto points = [&](double* v, std::size_t n, const PointArrays& out, PointNotices& notices,
+                            const PointsControl& c) {
+      evaluate_points(fluid_, {v, n}, {v + n, n}, {v + 2 * n, n}, out, &notices, threads, c);
+    };
+    return compute(values, status, nullptr, threads, derivatives, points);
   }
 
   // The isochores at the points whose temperatures and compositions are rows
@@ -329,31 +307,13 @@ class PyFluid {
   // their densities: the pressures found into row 0, the results at them
   // into the other rows and `status`, on `threads` threads without the GIL;
   // the derivatives at the pressures found into `derivatives` when given.
-  py::dict isochore_into(py::array_t<double, py::array::c_style> values, py::array_t<std::int8_t> status,
-                         py::array_t<double, py::array::c_style> q, bool density, int threads,
+  py::dict isochore_into(Values values, py::array_t<std::int8_t> status, Values q, bool density, int threads,
                          DerivativeBlock derivatives) {
-    if (values.ndim() != 2 || values.shape(0) != kWidth)
-      throw py::value_error("values must be " + std::to_string(kWidth) + " x n");
-    const py::ssize_t n = values.shape(1);
-    if (status.ndim() != 1 || status.shape(0) != n) throw py::value_error("status must hold n values");
-    if (q.ndim() != 1 || q.shape(0) != n) throw py::value_error("q must hold n values");
-    double* v = values.mutable_data();
-    const PointArrays out = arrays_of(v, status.mutable_data(), n, derivative_data(derivatives, n));
-    const auto size = static_cast<std::size_t>(n);
-    if (threads < 1) throw py::value_error("threads takes a whole number 1 or more, not " + std::to_string(threads));
-    PointNotices notices;
-    Interrupts in;
-    {
-      py::gil_scoped_release release;
-      std::unique_lock turn = take_turn(in);
-      if (turn.owns_lock())
-        isochore_points(fluid_, {q.data(), size}, {v + n, size}, {v + 2 * n, size}, density, v, out, &notices,
-                        threads, control(in));
-    }
-    in.raise_pending();
-    py::dict d;
-    put_notices(d, n, notices);
-    return d;
+    const auto points = [&](double* v, std::size_t n, const PointArrays& out, PointNotices& notices,
+                            const PointsControl& c) {
+      isochore_points(fluid_, {q.data(), n}, {v + n, n}, {v + 2 * n, n}, density, v, out, &notices, threads, c);
+    };
+    return compute(values, status, &q, threads, derivatives, points);
   }
 
  private:
@@ -371,6 +331,40 @@ class PyFluid {
     c.keep_going = [&in] { return !in.check_now(); };
     c.every = kSignalCheck;
     return c;
+  }
+  // What both calls do around their points: the arrays checked (q, when
+  // given, n values beside values and status), then points(values, n, out,
+  // notices, control) on this fluid's turn without the GIL, and the notices
+  // into the dict returned.
+  template <class Points>
+  py::dict compute(Values& values, py::array_t<std::int8_t>& status, const Values* q, int threads,
+                   DerivativeBlock& derivatives, const Points& points) {
+    if (values.ndim() != 2 || values.shape(0) != kWidth)
+      throw py::value_error("values must be " + std::to_string(kWidth) + " x n");
+    const py::ssize_t n = values.shape(1);
+    if (status.ndim() != 1 || status.shape(0) != n) throw py::value_error("status must hold n values");
+    if (q && (q->ndim() != 1 || q->shape(0) != n)) throw py::value_error("q must hold n values");
+    if (threads < 1) throw py::value_error("threads takes a whole number 1 or more, not " + std::to_string(threads));
+    double* v = values.mutable_data();
+    const PointArrays out = arrays_of(v, status.mutable_data(), n, derivative_data(derivatives, n));
+    PointNotices notices;
+    Interrupts in;
+    {
+      py::gil_scoped_release release;
+      std::unique_lock turn = take_turn(in);
+      // A thread that cannot be started (a limit on threads or memory): those
+      // started stop after their block, and the call says why.
+      try {
+        if (turn.owns_lock()) points(v, static_cast<std::size_t>(n), out, notices, control(in));
+      } catch (const std::system_error& e) {
+        throw std::runtime_error("threads=" + std::to_string(threads) + ": a thread cannot be started (" +
+                                 e.code().message() + "); use fewer threads");
+      }
+    }
+    in.raise_pending();
+    py::dict d;
+    put_notices(d, n, notices);
+    return d;
   }
   Setup setup_;
   std::timed_mutex busy_;  // held by the call that uses fluid_

@@ -527,22 +527,41 @@ def test_read_result_sizes_nothing_by_the_header(fluidcalc, tmp_path):
     assert peak < 20 << 20, peak
 
 
+def _without_threads(code):
+    """The lines `code` prints in a Python where no thread can be made: under
+    a stack limit of 200 GB each would reserve that much."""
+    env = dict(os.environ, OPENBLAS_NUM_THREADS="1", OMP_NUM_THREADS="1")
+    ran = subprocess.run([sys.executable, "-c", code], env=env, capture_output=True, text=True,
+                         preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_STACK, (200 << 30, resource.RLIM_INFINITY)))
+    assert ran.returncode == 0, ran.stderr
+    return ran.stdout.splitlines()
+
+
 def test_threads_that_cannot_be_made_raise_runtime_error():
-    # Under a stack limit of 200 GB no thread can be made (each would reserve
-    # that much): the call says so instead of ending the interpreter.
+    # The call says so instead of ending the interpreter.
     code = ("import fluidsuite, numpy as np\n"
             "try:\n"
             "    fluidsuite.Fluid(5).evaluate(np.full(100000, 2000.0), 900.0, 0.3, threads=64)\n"
             "except RuntimeError as e:\n"
             "    print(e)\n"
             "print(len(fluidsuite.grid(8, p=(1000, 30000, 1000), t=(800, 1090, 10), jobs=8)))\n")  # past the probe
-    env = dict(os.environ, OPENBLAS_NUM_THREADS="1", OMP_NUM_THREADS="1")
-    ran = subprocess.run([sys.executable, "-c", code], env=env, capture_output=True, text=True,
-                         preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_STACK, (200 << 30, resource.RLIM_INFINITY)))
-    assert ran.returncode == 0, ran.stderr
-    lines = ran.stdout.splitlines()
+    lines = _without_threads(code)
     assert lines[0].startswith("threads=64: a thread cannot be started (") and lines[0].endswith("); use fewer threads")
     assert lines[1] == "900"  # the grid goes on without threads
+
+
+def test_isochore_threads_that_cannot_be_made_raise_runtime_error():
+    # As evaluate says it; the fluid is free for the next call.
+    code = ("import fluidsuite, numpy as np\n"
+            "cork = fluidsuite.Fluid(5)\n"
+            "try:\n"
+            "    cork.isochore(900.0, 0.3, v_cm3_per_mol=np.full(100000, 30.0), threads=64)\n"
+            "except RuntimeError as e:\n"
+            "    print(e)\n"
+            "print(list(cork.isochore(900.0, 0.3, v_cm3_per_mol=[30.0, 40.0]).status))\n")
+    lines = _without_threads(code)
+    assert lines[0].startswith("threads=64: a thread cannot be started (") and lines[0].endswith("); use fewer threads")
+    assert lines[1] == "['ok', 'ok']"
 
 
 def test_grid_bounds():
