@@ -179,6 +179,7 @@ constexpr py::ssize_t kDerivativeWidth = std::size(kDerivativeColumns);
 constexpr int kLnPhi = 0, kDlnfDp = kSpeciesCount, kDlnfDt = 2 * kSpeciesCount, kVbar = 3 * kSpeciesCount,
               kFluidDerivatives = 4 * kSpeciesCount;
 using Values = py::array_t<double, py::array::c_style>;
+using Statuses = py::array_t<std::int8_t, py::array::c_style>;
 using DerivativeBlock = std::optional<Values>;
 
 // Where the library writes the columns of `values` (kWidth x n) and `status`.
@@ -294,7 +295,7 @@ class PyFluid {
   // n, C order), their results into the other rows and `status`, on
   // `threads` threads without the GIL; their derivatives into `derivatives`
   // (kDerivativeWidth x n) when given.
-  py::dict evaluate_into(Values values, py::array_t<std::int8_t> status, int threads, DerivativeBlock derivatives) {
+  py::dict evaluate_into(Values values, Statuses status, int threads, DerivativeBlock derivatives) {
     const auto points = [&](double* v, std::size_t n, const PointArrays& out, PointNotices& notices,
                             const PointsControl& c) {
       evaluate_points(fluid_, {v, n}, {v + n, n}, {v + 2 * n, n}, out, &notices, threads, c);
@@ -307,7 +308,7 @@ class PyFluid {
   // their densities: the pressures found into row 0, the results at them
   // into the other rows and `status`, on `threads` threads without the GIL;
   // the derivatives at the pressures found into `derivatives` when given.
-  py::dict isochore_into(Values values, py::array_t<std::int8_t> status, Values q, bool density, int threads,
+  py::dict isochore_into(Values values, Statuses status, Values q, bool density, int threads,
                          DerivativeBlock derivatives) {
     const auto points = [&](double* v, std::size_t n, const PointArrays& out, PointNotices& notices,
                             const PointsControl& c) {
@@ -337,8 +338,8 @@ class PyFluid {
   // notices, control) on this fluid's turn without the GIL, and the notices
   // into the dict returned.
   template <class Points>
-  py::dict compute(Values& values, py::array_t<std::int8_t>& status, const Values* q, int threads,
-                   DerivativeBlock& derivatives, const Points& points) {
+  py::dict compute(Values& values, Statuses& status, const Values* q, int threads, DerivativeBlock& derivatives,
+                   const Points& points) {
     if (values.ndim() != 2 || values.shape(0) != kWidth)
       throw py::value_error("values must be " + std::to_string(kWidth) + " x n");
     const py::ssize_t n = values.shape(1);

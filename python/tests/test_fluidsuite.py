@@ -564,6 +564,31 @@ def test_isochore_threads_that_cannot_be_made_raise_runtime_error():
     assert lines[1] == "['ok', 'ok']"
 
 
+def test_the_module_refuses_arrays_it_cannot_write_in_place():
+    # The calls write their arrays as C-ordered blocks: a view of other
+    # strides (a reversed one would be written past its end) is refused, as
+    # the module refuses an array of another type, and left as it was.
+    fluid = fluidsuite.Fluid(5)._fluid
+    n = 4
+    values = np.zeros((len(fluidsuite._FLOAT_COLUMNS), n))
+    values[:3] = [[2000.0], [900.0], [0.3]]
+    status, q = np.full(2 * n, 99, dtype=np.int8), np.full(2 * n, 30.0)
+    calls = [
+        lambda: fluid.evaluate_into(values, status[::2], 1, None),
+        lambda: fluid.evaluate_into(values, status[n:][::-1], 1, None),
+        lambda: fluid.evaluate_into(values, status[:n].astype(np.int32), 1, None),
+        lambda: fluid.evaluate_into(np.asfortranarray(values), status[:n], 1, None),
+        lambda: fluid.isochore_into(values, status[::2], q[:n], False, 1, None),
+        lambda: fluid.isochore_into(values, status[:n], q[::2], False, 1, None),
+    ]
+    for k, call in enumerate(calls):
+        with pytest.raises(TypeError, match="incompatible function arguments"):
+            call()
+        assert (status == 99).all(), k
+    fluid.evaluate_into(values, status[:n], 1, None)
+    assert list(status) == [0] * n + [99] * n
+
+
 def test_grid_bounds():
     with pytest.raises(ValueError, match="grid has too many nodes: at most 1000000000000 in all"):
         fluidsuite.grid(0, p=(1, 2147483647, 1), t=(1, 2147483647, 1), x=0.3)
