@@ -40,6 +40,11 @@ DERIVATIVE_COLUMNS = tuple(_fs.derivative_columns)
 # The gas constant of the derivative columns, J/(mol K).
 GAS_CONSTANT = _fs.gas_constant
 
+# The module's table of the codes, built once (models() hands out a fresh
+# frame of its own each call): one entry per code, 0 to _LAST_CODE.
+_MODELS = tuple(_fs.models())
+_LAST_CODE = len(_MODELS) - 1
+
 _CHOICES = ("buffer", "fo2", "buffer_equation", "offset", "dependent", "graphite_activity",
             "sulphur_buffer", "fe_s", "log_fs2", "xs", "xc")
 _DEPENDENT = {"h2,o2": True, "h2|o2": True, "h2-o2": True, "h2/o2": True,
@@ -66,7 +71,7 @@ def _setup(setup):
 def _code(code):
     """The EoS code as a whole number (5 and 5.0 are code 5; 5.7 is none)."""
     if isinstance(code, (bool, np.bool_)):
-        raise TypeError("code takes a whole number 0 to 23, not %s %r" % (type(code).__name__, code))
+        raise TypeError("code takes a whole number 0 to %d, not %s %r" % (_LAST_CODE, type(code).__name__, code))
     try:
         return operator.index(code)
     except TypeError:
@@ -74,8 +79,8 @@ def _code(code):
     if isinstance(code, numbers.Real) and not isinstance(code, numbers.Integral):
         if math.isfinite(code) and float(code).is_integer():
             return int(code)
-        raise ValueError("EoS code %r is not a whole number: the codes are 0 to 23" % (code,))
-    raise TypeError("code takes a whole number 0 to 23, not %s %r" % (type(code).__name__, code))
+        raise ValueError("EoS code %r is not a whole number: the codes are 0 to %d" % (code, _LAST_CODE))
+    raise TypeError("code takes a whole number 0 to %d, not %s %r" % (_LAST_CODE, type(code).__name__, code))
 
 
 def _count(name, value):
@@ -196,7 +201,7 @@ class Fluid:
 
     def __init__(self, code, **setup):
         self._fluid = _fs.Fluid(_code(code), _setup(setup))
-        self._composition = _fs.models()[self._fluid.code]["composition"]
+        self._composition = _MODELS[self._fluid.code]["composition"]
 
     @property
     def code(self):
@@ -350,7 +355,7 @@ def to_array(frame, column, shape=None):
 def _file_columns(n):
     """The species columns fluidcalc writes for a column count n ("0" for a
     column of no species): one list for each count."""
-    for m in _fs.models():
+    for m in _MODELS:
         if m["has_model"] and m["row_columns"] == n:
             return ["y(%s)" % s for s in m["columns"]] + ["0"] * (n - len(m["columns"]))
     raise ValueError("no EoS code writes %d columns" % n)
@@ -386,9 +391,9 @@ def grid(code, p, t, x=None, *, jobs=None, derivatives=False, **setup):
     pmin, pmax, dp = _axis("p", "bar", p)
     tmin, tmax, dt = _axis("t", "K", t)
     jobs = _cores() if jobs is None else _count("jobs", jobs)
-    if not 0 <= code <= 23:
+    if not 0 <= code <= _LAST_CODE:
         _fs.Fluid(code, {})  # says what the codes are
-    info = _fs.models()[code]
+    info = _MODELS[code]
     if x is None:
         if info["composition"]:
             raise ValueError("EoS code %d takes %s: give x" % (code, info["composition"]))
