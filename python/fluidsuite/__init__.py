@@ -83,20 +83,15 @@ def _code(code):
     raise TypeError("code takes a whole number 0 to %d, not %s %r" % (_LAST_CODE, type(code).__name__, code))
 
 
-def _whole(name, value):
-    """threads, jobs or chunk as a whole number: an int or a numpy integer,
-    never a bool, a float (4.0 included) or a text."""
+def _count(name, value):
+    """threads or jobs: a whole number 1 or more (evaluate_chunks takes its
+    chunk as it always has, through int())."""
     if isinstance(value, (bool, np.bool_)):
         raise TypeError("%s takes a whole number 1 or more, not %s %r" % (name, type(value).__name__, value))
     try:
-        return operator.index(value)
+        n = operator.index(value)
     except TypeError:
         raise TypeError("%s takes a whole number 1 or more, not %s %r" % (name, type(value).__name__, value)) from None
-
-
-def _count(name, value):
-    """threads or jobs: a whole number 1 or more."""
-    n = _whole(name, value)
     if n < 1:
         raise ValueError("%s takes a whole number 1 or more, not %r" % (name, n))
     return n
@@ -288,7 +283,7 @@ class Fluid:
         FluidWarning once per chunk. derivatives=True as for evaluate."""
         threads = _count("threads", threads)
         arrays, shape, index = _inputs(p_bar, t_kelvin, self._x(x))
-        chunk = _whole("chunk", chunk)
+        chunk = int(chunk)
         if chunk < 1:
             raise ValueError("chunk must be at least 1, not %d" % chunk)
         total = math.prod(shape)
