@@ -274,23 +274,11 @@ MrkMixConstants<double> mrk_mix_constants(double t) {
 
 double mrk_mix_pressure(const Conditions& c, const SpeciesArray& y, SpeciesList list, const MrkMixConstants<double>& k,
                         double v) {
-  const double t = c.temp;
-  SpeciesArray a{};
-  for (const int i : list) a[i] = i == H2O ? k.a_h2o : i == CO2 ? a_co2(t) : kA[i];
-  const double a_12 = a12(t, k.a12_factor);
-  double b_m = 0;
-  for (const int i : list) b_m += y[i] * kB[i];
-  double a_m = 0;
-  for (const int i : list) {
-    for (const int j : list) {
-      if ((i == H2O && j == CO2) || (i == CO2 && j == H2O)) {
-        a_m += y[i] * y[j] * a_12 * 0.5;
-      } else {
-        a_m += y[i] * y[j] * std::sqrt(a[i] * a[j]);
-      }
-    }
-  }
-  return mrk_pressure(k.r, t, a_m, b_m, v);
+  MrkTemperatureTerms<double> tt;
+  mrk_temperature_terms(c.temp, list, k, tt);
+  MrkMixTerms<double, double> m;
+  mrk_mix_terms(c.temp, y, list, k.r, tt, m);
+  return mrk_pressure(k.r, c.temp, m.a_m, m.b_m, v);
 }
 
 double mrk_h2o_co2_pressure(const Conditions& c, double v) {
