@@ -107,8 +107,7 @@ double start_pressure(int code, double v, double t, double x) {
       y[fc::H2O] = yl[H2O];
       y[fc::H2] = yl[H2];
       static constexpr int kList[] = {fc::H2O, fc::H2};
-      const fc::MrkMixConstants<double> k =
-          code == 13 ? fc::mrk_mix_constants(t) : fc::MrkMixConstants<double>{83.1441, fc::a_h2o_lowt(t), 6912.824964};
+      const fc::MrkMixConstants<double> k = code == 13 ? fc::mrk_mix_constants(t) : fc::mrk_mix_lowt_constants(t);
       return fc::mrk_mix_pressure(c, y, kList, k, v);
     }
     default:

@@ -77,10 +77,14 @@ void h2h2o_lowt(const ConditionsT<N, X>& c, EvalT<N, X>& e) {
       h2h2o_lowt_lnk(c.temp));
 }
 
+template <class N>
+MrkMixConstants<N> mrk_mix_lowt_constants(const N& t) {
+  return {83.1441, a_h2o_lowt(t), 6912.824964};
+}
+
 template <class N, class X>
 void mrk_mix_lowt(const ConditionsT<N, X>& c, EvalT<N, X>& e, SpeciesList list) {
-  const MrkMixConstants<N> k{83.1441, a_h2o_lowt(c.temp), 6912.824964};
-  mrk_mix_with(c, e, list, k);
+  mrk_mix_with(c, e, list, mrk_mix_lowt_constants(c.temp));
 }
 
 #define FLUIDSUITE_H2_H2O(N, X)                                                     \
@@ -91,5 +95,7 @@ FLUIDSUITE_H2_H2O(double, double)
 FLUIDSUITE_H2_H2O(Jet, double)
 FLUIDSUITE_H2_H2O(Jet, Jet)
 #undef FLUIDSUITE_H2_H2O
+template MrkMixConstants<double> mrk_mix_lowt_constants<double>(const double&);
+template MrkMixConstants<Jet> mrk_mix_lowt_constants<Jet>(const Jet&);
 
 }  // namespace fluidsuite::detail

@@ -24,6 +24,9 @@ template <class N, class X>
 void mrk_mix_lowt(const ConditionsT<N, X>& c, EvalT<N, X>& e, std::initializer_list<int> list) {
   mrk_mix_lowt(c, e, SpeciesList(list.begin(), list.size()));
 }
+// The constants mrk_mix_lowt takes at temperature t.
+template <class N>
+MrkMixConstants<N> mrk_mix_lowt_constants(const N& t);
 // a(T) of H2O of the low-temperature fit; it turns negative near 1074 K, where
 // code 15 has no meaning (its mixture coefficients become not-a-number).
 double a_h2o_lowt(double t);

@@ -235,13 +235,15 @@ void mrk_mix_with(const ConditionsT<N, X>& c, EvalT<N, X>& e, SpeciesList list, 
   mrk_mix_at(c.pres, m, list, e);
 }
 
+template <class N>
+MrkMixConstants<N> mrk_mix_constants(const N& t) {
+  // The a(T) of water and R held in single precision.
+  return {83.14409637451172, a_h2o(t, 307.99957275390625, 0.09226255863904953), 6912.8251953125};
+}
+
 template <class N, class X>
 void mrk_mix(const ConditionsT<N, X>& c, EvalT<N, X>& e, SpeciesList list) {
-  // The a(T) of water and R held in single precision.
-  const MrkMixConstants<N> k{83.14409637451172,
-                             a_h2o(c.temp, 307.99957275390625, 0.09226255863904953),
-                             6912.8251953125};
-  mrk_mix_with(c, e, list, k);
+  mrk_mix_with(c, e, list, mrk_mix_constants(c.temp));
 }
 
 template <class N, class X>
@@ -267,10 +269,6 @@ double mrk_pressure(double r, double t, double a, double b, double v) {
 }
 
 }  // namespace
-
-MrkMixConstants<double> mrk_mix_constants(double t) {
-  return {83.14409637451172, a_h2o(t, 307.99957275390625, 0.09226255863904953), 6912.8251953125};
-}
 
 double mrk_mix_pressure(const Conditions& c, const SpeciesArray& y, SpeciesList list, const MrkMixConstants<double>& k,
                         double v) {
@@ -329,6 +327,8 @@ FLUIDSUITE_MRK(double, double)
 FLUIDSUITE_MRK(Jet, double)
 FLUIDSUITE_MRK(Jet, Jet)
 #undef FLUIDSUITE_MRK
+template MrkMixConstants<double> mrk_mix_constants<double>(const double&);
+template MrkMixConstants<Jet> mrk_mix_constants<Jet>(const Jet&);
 template void mrk_temperature_terms<double>(const double&, SpeciesList, const MrkMixConstants<double>&,
                                             MrkTemperatureTerms<double>&);
 template void mrk_temperature_terms<Jet>(const Jet&, SpeciesList, const MrkMixConstants<Jet>&,

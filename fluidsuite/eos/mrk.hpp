@@ -59,7 +59,8 @@ struct MrkMixConstants {
 template <class N, class X>
 void mrk_mix_with(const ConditionsT<N, X>& c, EvalT<N, X>& e, SpeciesList list, const MrkMixConstants<N>& k);
 // The constants mrk_mix takes at temperature t.
-MrkMixConstants<double> mrk_mix_constants(double t);
+template <class N>
+MrkMixConstants<N> mrk_mix_constants(const N& t);
 
 // What the mixture kernel forms before its cubic: every term that depends on
 // the temperature, the constants and the fractions alone, not on P. The

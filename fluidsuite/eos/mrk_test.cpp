@@ -172,7 +172,7 @@ TEST(MrkCache, KeptTermsGiveTheBitsOfACallWithoutThem) {
     const Conditions c{std::exp(u(rng) * 10), t, 0};
     kept.sp.y_sp = plain.sp.y_sp = y;
     if (lowt) {
-      const MrkMixConstants<double> constants{83.1441, a_h2o_lowt(t), 6912.824964};
+      const MrkMixConstants<double> constants = mrk_mix_lowt_constants(t);
       mrk_mix_with(c, kept, list, constants);
       mrk_mix_with(c, plain, list, constants);
     } else {
