@@ -32,6 +32,37 @@ HsParams<N> hs_params(int code, const N& t) {
   }
 }
 
+// The H2O-CO2 mixture at X(CO2) x: the cross terms (geometric means of the
+// end members' c, d, e; all 0 when one of the products is negative, outside
+// the range of the fit) and the mixture's b, c, d, e by quadratic mixing.
+template <class N, class X>
+struct HsMix {
+  N c12 = 0, d12 = 0, e12 = 0;
+  bool negative = false;  // one of the products c c, d d, e e below 0
+  X w;                    // 1 - x
+  X b_m;
+  N c_m, d_m, e_m;
+};
+
+template <class N, class X>
+HsMix<N, X> hs_mix(const X& x, const HsParams<N>& h2o, const HsParams<N>& co2) {
+  HsMix<N, X> m;
+  const N cc = h2o.c * co2.c, dd = h2o.d * co2.d, ee = h2o.e * co2.e;
+  m.negative = cc < 0 || dd < 0 || ee < 0;
+  if (!m.negative) {
+    m.c12 = sqrt(cc);
+    m.d12 = sqrt(dd);
+    m.e12 = sqrt(ee);
+  }
+  m.w = 1 - x;
+  const X& w = m.w;
+  m.b_m = x * 58.0 + w * 29.0;
+  m.c_m = x * x * co2.c + w * w * h2o.c + 2 * x * w * m.c12;
+  m.d_m = x * x * co2.d + w * w * h2o.d + 2 * x * w * m.d12;
+  m.e_m = x * x * co2.e + w * w * h2o.e + 2 * x * w * m.e12;
+  return m;
+}
+
 int species_of_code(int code) { return code == 1 ? H2O : code == 2 ? CO2 : CH4; }
 
 // Newton-Raphson on P_HS(V) = P, with the hard-sphere repulsion of Carnahan &
@@ -149,25 +180,17 @@ void hsmrk_h2o_co2(const ConditionsT<N, X>& c, EvalT<N, X>& e) {
   const N rt15 = HsPoint::hs_r * sqrt(t * t * t);
 
   const HsParams<N> h2o = hs_params(1, t), co2 = hs_params(2, t);
-  const N cc = h2o.c * co2.c, dd = h2o.d * co2.d, ee = h2o.e * co2.e;
-  N c12 = 0, d12 = 0, e12 = 0;
-  if (cc < 0 || dd < 0 || ee < 0) {
+  const HsMix<N, X> mix = hs_mix(x, h2o, co2);
+  if (mix.negative) {
     static const common::Layout kKol678(
         R"((" **warning kol678** p,t (", G9.3, 1X, G9.3, ") conditions are out of range for HSMRK", /, " your results may be incorrect."))");
     std::string text;
     kKol678.write(text, {value(hs.p), value(hs.t)});
     e.report->note(678, "HSMRK", std::move(text));
-  } else {
-    c12 = sqrt(cc);
-    d12 = sqrt(dd);
-    e12 = sqrt(ee);
   }
-
-  const X w = 1 - x;
-  const X b_m = x * 58.0 + w * 29.0;
-  const N c_m = x * x * co2.c + w * w * h2o.c + 2 * x * w * c12;
-  const N d_m = x * x * co2.d + w * w * h2o.d + 2 * x * w * d12;
-  const N e_m = x * x * co2.e + w * w * h2o.e + 2 * x * w * e12;
+  const N &c12 = mix.c12, &d12 = mix.d12, &e12 = mix.e12;
+  const X &w = mix.w, &b_m = mix.b_m;
+  const N &c_m = mix.c_m, &d_m = mix.d_m, &e_m = mix.e_m;
 
   N z = 0;
   hsmrk_vol_mix(c, e, b_m, c_m, d_m, e_m, z);
@@ -244,16 +267,8 @@ double hsmrk_h2o_co2_pressure(const Conditions& c, double v) {
     const HsParams<double> k = hs_params(x == 1 ? 2 : 1, t);
     return hs_pressure(t, k.b, k.c, k.d, k.e, v);
   }
-  const HsParams<double> h2o = hs_params(1, t), co2 = hs_params(2, t);
-  const double cc = h2o.c * co2.c, dd = h2o.d * co2.d, ee = h2o.e * co2.e;
-  const bool cross = !(cc < 0 || dd < 0 || ee < 0);
-  const double c12 = cross ? std::sqrt(cc) : 0, d12 = cross ? std::sqrt(dd) : 0, e12 = cross ? std::sqrt(ee) : 0;
-  const double w = 1 - x;
-  const double b_m = x * 58.0 + w * 29.0;
-  const double c_m = x * x * co2.c + w * w * h2o.c + 2 * x * w * c12;
-  const double d_m = x * x * co2.d + w * w * h2o.d + 2 * x * w * d12;
-  const double e_m = x * x * co2.e + w * w * h2o.e + 2 * x * w * e12;
-  return hs_pressure(t, b_m, c_m, d_m, e_m, v);
+  const HsMix<double, double> m = hs_mix(x, hs_params(1, t), hs_params(2, t));
+  return hs_pressure(t, m.b_m, m.c_m, m.d_m, m.e_m, v);
 }
 
 #define FLUIDSUITE_HSMRK(N, X)                                                                        \
