@@ -9,7 +9,9 @@
 #include <utility>
 
 #include "fluidsuite/eos/bottinga_richet.hpp"
+#include "fluidsuite/eos/cork.hpp"
 #include "fluidsuite/eos/h2_h2o.hpp"
+#include "fluidsuite/eos/high_pressure.hpp"
 #include "fluidsuite/eos/hsmrk.hpp"
 #include "fluidsuite/eos/mrk.hpp"
 #include "fluidsuite/models.hpp"
@@ -77,7 +79,8 @@ std::array<double, kSpeciesCount> composition(int code, double x) {
       break;
     case fc::Kind::H2H2O: {
       // The H2 fraction within the model's bounds, H2O as given.
-      const double lo = code == 13 ? 1e-10 : fc::sp(1e-10f), hi = code == 13 ? 0.9999999999 : 1;
+      const double lo = code == 13 ? fc::kH2h2oYMin : fc::kH2h2oLowtYMin;
+      const double hi = code == 13 ? fc::kH2h2oYMax : fc::kH2h2oLowtYMax;
       y[H2] = x > hi ? hi : x < lo ? lo : x;
       y[H2O] = 1 - x;
       break;
@@ -132,22 +135,24 @@ int kinks(int code, double x, const std::array<Switch, 1>& sw, int n, std::array
     out[k++] = sw[i].below;
     out[k++] = sw[i].above;
   }
-  if ((code == 5 || code == 6 || code == 22) && x > 0) out[k++] = 5000;
+  if ((code == 5 || code == 6 || code == 22) && x > 0) out[k++] = 1000 * fc::kCorkCo2VirialKbar;
   return k;
 }
 
 int switches(int code, double x, std::array<Switch, 1>& out) {
   if (!(x < 1)) return 0;  // each is a switch of the H2O end member
   switch (code) {
-    case 5:  // CORK's virial terms of H2O from 2 kbar
-      out[0] = {2000, 2000, std::nextafter(2000.0, kInf), true};
+    case 5: {  // CORK's virial terms of H2O above 2 kbar
+      constexpr double p = 1000 * fc::kCorkH2oVirialKbar;
+      out[0] = {p, p, std::nextafter(p, kInf), true};
       return 1;
+    }
     case 18:  // Delany's water above 10 kbar
     case 22:
-      out[0] = {10000, 10000, std::nextafter(10000.0, kInf), false};
+      out[0] = {fc::kDelanyRefBar, fc::kDelanyRefBar, std::nextafter(fc::kDelanyRefBar, kInf), false};
       return 1;
     case 21:  // Halbach & Chatterjee water from 1 kbar
-      out[0] = {1000, std::nextafter(1000.0, 0.0), 1000, false};
+      out[0] = {fc::kHcRefBar, std::nextafter(fc::kHcRefBar, 0.0), fc::kHcRefBar, false};
       return 1;
     default:
       return 0;

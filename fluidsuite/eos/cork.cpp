@@ -58,8 +58,8 @@ void crkco2(EvalT<N, X>& e, const N& p, const N& t, N& lnf_out, N& v_out) {
 
   // Virial compensation above 5 kbar; the volume is RT d(ln f)/dP of its terms.
   v_out = v;
-  if (pk > 5) {
-    const N p5 = pk - 5;
+  if (pk > kCorkCo2VirialKbar) {
+    const N p5 = pk - kCorkCo2VirialKbar;
     const N c = 0.001967099672 - 14.28899046 / t;
     const N d = 0.3252201107 / t - 9.564950686e-5;
     lnf = lnf + c * pow(p5, 1.5) + d * (p5 * p5);
@@ -113,8 +113,8 @@ void crkh2o(const N& p, const N& t, N& v_out, N& lnf_out) {
 
   // Virial compensation above 2 kbar.
   v_out = v;
-  if (pk > 2) {
-    const N p2 = pk - 2;
+  if (pk > kCorkH2oVirialKbar) {
+    const N p2 = pk - kCorkH2oVirialKbar;
     const N vc = 0.0019853 * p2;
     const N vd = -0.08909 * sqrt(p2);
     const N ve = 0.080331 * pow(p2, 0.25);

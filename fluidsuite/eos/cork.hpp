@@ -16,6 +16,11 @@
 
 namespace fluidsuite::detail {
 
+// The pressures (kbar) above which the virial terms join the MRK part: H2O,
+// and CO2 (the latter also in the models that take CO2 from CORK).
+inline constexpr double kCorkH2oVirialKbar = 2;
+inline constexpr double kCorkCo2VirialKbar = 5;
+
 // Pure CO2: ln f and V (kJ/kbar). A cubic without a positive root stops the call.
 template <class N, class X>
 void crkco2(EvalT<N, X>& e, const N& p, const N& t, N& lnf_out, N& v_out);

@@ -64,7 +64,7 @@ Jet h2h2o_lowt_lnk(const Jet& t) { return lowt_lnk(t); }
 template <class N, class X>
 void h2h2o(const ConditionsT<N, X>& c, EvalT<N, X>& e) {
   h2h2o_body(
-      c, e, 1e-10, 0.9999999999,
+      c, e, kH2h2oYMin, kH2h2oYMax,
       [](const ConditionsT<N, X>& cc, EvalT<N, X>& ee, SpeciesList l) { mrk_mix(cc, ee, l); },
       h2h2o_lnk(c.temp));
 }
@@ -72,7 +72,7 @@ void h2h2o(const ConditionsT<N, X>& c, EvalT<N, X>& e) {
 template <class N, class X>
 void h2h2o_lowt(const ConditionsT<N, X>& c, EvalT<N, X>& e) {
   h2h2o_body(
-      c, e, sp(1e-10f), 1,
+      c, e, kH2h2oLowtYMin, kH2h2oLowtYMax,
       [](const ConditionsT<N, X>& cc, EvalT<N, X>& ee, SpeciesList l) { mrk_mix_lowt(cc, ee, l); },
       h2h2o_lowt_lnk(c.temp));
 }

@@ -9,6 +9,11 @@
 
 namespace fluidsuite::detail {
 
+// The bounds the H2 fraction is held within: code 13's, and code 15's (its
+// lower bound a single-precision constant).
+inline constexpr double kH2h2oYMin = 1e-10, kH2h2oYMax = 0.9999999999;
+inline constexpr double kH2h2oLowtYMin = sp(1e-10f), kH2h2oLowtYMax = 1;
+
 // EoS code 13: y_sp of H2O and H2, lnf[1..2] (H2O, H2), vmol, lnfo2.
 template <class N, class X>
 void h2h2o(const ConditionsT<N, X>& c, EvalT<N, X>& e);

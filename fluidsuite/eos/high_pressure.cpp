@@ -100,7 +100,7 @@ void hybrid(const ConditionsT<N, X>& c, EvalT<N, X>& e, PureModel<N, X> h2o, Pur
 
 template <class N, class X>
 void delany_h2o(const ConditionsT<N, X>& c, EvalT<N, X>& e) {
-  constexpr double p_ref = 10000;
+  constexpr double p_ref = kDelanyRefBar;
   if (c.pres <= p_ref) {
     hsmrk_h2o_co2(c, e);
     return;
@@ -144,7 +144,7 @@ double hc_vol(double p, double t) { return hc_vol_at(p, HcTemp<double>(t)); }
 
 template <class N, class X>
 void hc_h2o(const ConditionsT<N, X>& c, EvalT<N, X>& e) {
-  constexpr double p_ref = 1000;
+  constexpr double p_ref = kHcRefBar;
   constexpr int intervals = 1000;
   if (c.pres < p_ref) {
     hsmrk_h2o_co2(c, e);

@@ -19,6 +19,11 @@
 
 namespace fluidsuite::detail {
 
+// The reference pressures (bar) of the two waters: HSMRK up to Delany's, and
+// below Halbach & Chatterjee's; above them the waters' own equations.
+inline constexpr double kDelanyRefBar = 10000;
+inline constexpr double kHcRefBar = 1000;
+
 // Pure water: HSMRK up to 10 kbar, Delany above (from the HSMRK value at 10
 // kbar). lnf[1]; sets volume.
 template <class N, class X>
