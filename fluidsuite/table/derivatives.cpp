@@ -39,20 +39,19 @@ Model<N, X> molecular(int code) {
 
 // How a speciation code's loop evaluates its mixture.
 struct Mixture {
-  std::array<int, 9> species;  // the species of the mixture calls, 0-terminated
-  int n;
-  bool hybrid;       // MRK with the HSMRK/MRK ratios of pure H2O, CO2, CH4
-  bool water_ratio;  // MRK with the HSMRK/MRK ratio of pure water alone (codes 16, 17)
+  SpeciesList species;  // the species of the mixture calls: those the model computes
+  bool hybrid;          // MRK with the HSMRK/MRK ratios of pure H2O, CO2, CH4
+  bool water_ratio;     // MRK with the HSMRK/MRK ratio of pure water alone (codes 16, 17)
 };
 
-constexpr Mixture mixture_of(int code) {
-  switch (code) {
-    case 7: case 11: return {{H2O, CO2, CO, CH4, H2}, 5, false, false};
-    case 8: case 10: return {{H2O, CO2, CO, CH4, H2}, 5, true, false};
-    case 12: return {{H2O, CO2, CO, CH4, H2, H2S, O2, SO2, COS}, 9, true, false};
-    case 16: return {{H2O, H2, O2}, 3, false, true};
-    case 17: return {{H2O, H2, H2S, SO2}, 4, false, true};
-    default: return {{H2O, CO2, CO, CH4, H2, H2S, SO2, COS}, 8, true, false};  // codes 19, 20
+Mixture mixture_of(const ModelSpec& m) {
+  std::size_t n = 0;
+  while (n < m.species.size() && m.species[n] != 0) ++n;
+  const SpeciesList species(m.species.data(), n);
+  switch (m.code) {
+    case 7: case 11: return {species, false, false};
+    case 16: case 17: return {species, false, true};
+    default: return {species, true, false};  // codes 8, 10, 12, 19, 20
   }
 }
 
@@ -67,10 +66,11 @@ ConditionsT<N, double> at(double p, double t, double x) {
 
 // The mixture of a speciation code at the fractions y, held fixed.
 template <class N>
-void mixture(int code, const ConditionsT<N, double>& c, const SpeciesArray& y, EvalT<N, double>& e,
+void mixture(const ModelSpec& m, const ConditionsT<N, double>& c, const SpeciesArray& y, EvalT<N, double>& e,
              FixedFluid<N>& out) {
-  const Mixture mix = mixture_of(code);
-  const SpeciesList list(mix.species.data(), mix.n);
+  const int code = m.code;
+  const Mixture mix = mixture_of(m);
+  const SpeciesList list = mix.species;
   e.sp.y_sp = y;
   // A pure-CO2 fluid of codes 7 and 8 is the pure species as the model gives
   // it when f(O2) is above graphite saturation: MRK, HSMRK for code 8.
@@ -250,7 +250,7 @@ bool fixed_fluid(const ModelSpec& m, double p, double t, double x, const Eval& f
         return true;
       case Kind::Speciation:
         if (!found.derivable) return false;
-        mixture(m.code, c, found.sp.y_sp, e, out);
+        mixture(m, c, found.sp.y_sp, e, out);
         return true;
       case Kind::None:
         break;
