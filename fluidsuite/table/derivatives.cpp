@@ -124,7 +124,7 @@ bool runs_on_jets(const ModelSpec& m) {
 void eval_node_on_jets(const ModelSpec& m, const Conditions& c, ModelMemory& mem, Eval& e,
                        JetEval& je) {
   // The dispatcher's clamp, and the fluid's start as Fluid::evaluate sets it.
-  const double x = c.xcomp > 1 ? 1 : c.xcomp < 0 ? 0 : c.xcomp;
+  const double x = clamp_composition(c.xcomp);
   je.report = e.report;
   je.outcome = e.outcome;
   je.derivable = e.derivable;
@@ -160,22 +160,19 @@ void eval_node_on_jets(const ModelSpec& m, const Conditions& c, ModelMemory& mem
   e.lnfo2 = je.lnfo2.v;
   e.lnfs2 = je.lnfs2.v;
   e.volume = je.volume.v;
-  if (m.binary) {
-    if (!(1 - x > 1e-38)) e.res.lnf[1] = -9.9e9;
-    if (!(x > 1e-38)) e.res.lnf[2] = -9.9e9;
-  }
+  if (m.binary) mark_absent_end_members(x, e);
   clear_pure_co2(m, e.sp.y_sp);
 }
 
 void fixed_fluid_of(const ModelSpec& m, double x, const JetEval& je, FixedFluid<Jet>& out) {
-  x = x > 1 ? 1 : x < 0 ? 0 : x;
+  x = clamp_composition(x);
   out.has = {};
   out.has_volume = true;
   switch (m.kind) {
     case Kind::Binary:
-      // The dispatcher's rule: an end member of fraction 1e-38 or less is absent.
-      out.has[H2O] = 1 - x > 1e-38;
-      out.has[CO2] = x > 1e-38;
+      // The dispatcher's rule for an absent end member.
+      out.has[H2O] = end_member_present(1 - x);
+      out.has[CO2] = end_member_present(x);
       out.lnf[H2O] = je.res.lnf[1];
       out.lnf[CO2] = je.res.lnf[2];
       out.volume = je.volume;
@@ -205,7 +202,7 @@ bool fixed_fluid(const ModelSpec& m, double p, double t, double x, const Eval& f
                  FixedFluid<N>& out) {
   out.has = {};
   out.has_volume = false;
-  x = x > 1 ? 1 : x < 0 ? 0 : x;
+  x = clamp_composition(x);
   const ConditionsT<N, double> c = at<N>(p, t, x);
   Report silent;  // the call `found` said what there is to say
   EvalT<N, double> e(silent);
@@ -240,8 +237,8 @@ bool fixed_fluid(const ModelSpec& m, double p, double t, double x, const Eval& f
           }
           molecular<N, double>(m.code)(c, e);
           const bool binary = m.kind == Kind::Binary;
-          out.has[H2O] = binary ? 1 - x > 1e-38 : true;
-          out.has[binary ? CO2 : H2] = binary ? x > 1e-38 : true;
+          out.has[H2O] = binary ? end_member_present(1 - x) : true;
+          out.has[binary ? CO2 : H2] = binary ? end_member_present(x) : true;
           out.lnf[H2O] = e.res.lnf[1];
           out.lnf[binary ? CO2 : H2] = e.res.lnf[2];
           out.volume = binary ? e.volume : e.res.vmol;

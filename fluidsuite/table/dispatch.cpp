@@ -11,22 +11,10 @@ void clear_pure_co2(const ModelSpec& m, SpeciesArray& y) {
 
 void eos_dispatch(const ModelSpec& m, Conditions c, const BufferSettings& b, ModelMemory& mem,
                   Eval& e) {
-  double& x = c.xcomp;
-  if (x > 1) {
-    x = 1;
-  } else if (x < 0) {
-    x = 0;
-  }
-  // The H2O and CO2 fractions as given.
-  const double x1 = 1 - x;
-  const double x2 = x;
+  c.xcomp = clamp_composition(c.xcomp);
   e.mrk = &mem.mrk;
   m.fn(c, b, mem, e);
-  if (m.binary) {
-    // Written as "not above" so that a NaN fraction also counts as absent.
-    if (!(x1 > 1e-38)) e.res.lnf[1] = -9.9e9;
-    if (!(x2 > 1e-38)) e.res.lnf[2] = -9.9e9;
-  }
+  if (m.binary) mark_absent_end_members(c.xcomp, e);
 }
 
 void eval_node(const ModelSpec& m, const Conditions& c, const BufferSettings& b, ModelMemory& mem,
