@@ -251,9 +251,24 @@ class Search {
         return o;
       }
     }
+    return bracket(lo, hi, b, s0);
+  }
 
-    // Out to a bracket: a secant on (ln P, ln V), each step at most a factor
-    // e^3 in P and at least one in the direction the volume asks.
+  // What solve(lo, hi, b.p, s0) gives when `b` is the answer at() just gave
+  // at that pressure, inside [lo, hi], and not the hit: the search from b
+  // without evaluating the model there again. b still counts as one of the
+  // search's evaluations, as the repeated one did.
+  Outcome solve_from(double lo, double hi, const Probe& b, double s0) {
+    hit_p_ = kNaN;
+    ++evaluations_;
+    return bracket(lo, hi, b, s0);
+  }
+
+  // From an answer b out to a bracket: a secant on (ln P, ln V), each step
+  // at most a factor e^3 in P and at least one in the direction the volume
+  // asks.
+  Outcome bracket(double lo, double hi, Probe b, double s0) {
+    Outcome o;
     double s = s0 < 0 && std::isfinite(s0) ? s0 : -1;
     double last = 0.5;
     Probe a;
@@ -614,7 +629,7 @@ void isochore(Fluid& fluid, double v, double t, double x, IsochorePoint& out) {
         out.p_bar = q.p;
         std::swap(out.result, search.hit());
       } else if (q.ok && q.f < 0) {
-        const Search::Outcome low = search.solve(kIsochorePMinBar, s.below, std::min(out.p_bar, s.below), s0);
+        const Search::Outcome low = search.solve_from(kIsochorePMinBar, s.below, q, s0);
         if (low.kind == Search::Kind::found) {
           other = out.p_bar;
           out.p_bar = low.p;
@@ -652,7 +667,7 @@ void isochore(Fluid& fluid, double v, double t, double x, IsochorePoint& out) {
           if (high.kind == Search::Kind::found) other = high.p;
         }
       } else if (top.ok && top.f > 0) {
-        const Search::Outcome high = search.solve(s.above, kIsochorePMaxBar, s.above, s0);
+        const Search::Outcome high = search.solve_from(s.above, kIsochorePMaxBar, top, s0);
         if (high.kind == Search::Kind::found) other = high.p;
       }
     }
