@@ -180,7 +180,7 @@ bool solve_from(const LogSystem& sys, Vec3 u, Vec3& root) {
       }
     }
   }
-  if (!in_unit_range(sys.fractions(u))) return false;
+  if (!in_unit_range(y)) return false;  // y is fractions(u): set with u at every step
   root = u;
   return true;
 }
