@@ -63,8 +63,11 @@ struct Jet {
     const double inv = 1 / b;
     return {a.v / b, a.p * inv, a.t * inv, a.tt * inv};
   }
-  friend constexpr Jet operator/(double a, const Jet& b) {
-    const double q = a / b.v, inv = 1 / b.v;
+  friend constexpr Jet operator/(double a, const Jet& b) { return divide(a, b, 1 / b.v); }
+  // a/b with inv the reciprocal of b's value, for a caller that has it
+  // already (it divides by the same b many times): the bits of a/b.
+  friend constexpr Jet divide(double a, const Jet& b, double inv) {
+    const double q = a / b.v;
     const double qt = -q * b.t * inv;
     return {q, -q * b.p * inv, qt, (-2 * (qt * b.t) - q * b.tt) * inv};
   }

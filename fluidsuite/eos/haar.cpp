@@ -57,13 +57,6 @@ N add_term(const N& rho, const N& t, N& delta) {
   return w > -100 ? kAddG * 1.0 * exp(w) : N(0.0);  // delta^l with l = 0
 }
 
-// g/d on a Jet, its value the quotient itself, inv the reciprocal of d's value.
-inline Jet quotient(double g, const Jet& d, double inv) {
-  const double q = g / d.v;
-  const double qt = -q * d.t * inv;
-  return {q, -q * d.p * inv, qt, (-2 * (qt * d.t) - q * d.tt) * inv};
-}
-
 // std::clamp and std::max as the solver uses them, for either number type.
 template <class N>
 N clamped(const N& v, double lo, double hi) {
@@ -139,7 +132,7 @@ void haar_h2o(const ConditionsT<N, X>& c, EvalT<N, X>& e, int& steps) {
       std::array<N, 10> factor;
       for (int k = 1; k <= 9; ++k) factor[k] = 2 + rhoc * (k * e - 1) / ebig;
       for (const Term& term : kTerms) {
-        const N ti = quotient(term.g, tp[term.l], inv_tp[term.l]) * ep[term.k - 1];
+        const N ti = divide(term.g, tp[term.l], inv_tp[term.l]) * ep[term.k - 1];
         s1 += ti;
         s2 += ti * factor[term.k];
       }
@@ -191,7 +184,7 @@ void haar_h2o(const ConditionsT<N, X>& c, EvalT<N, X>& e, int& steps) {
                    4 * y * bb + sp(15.166667f) + log(rho * kRw * t / kHaarStandardStateBar);
   N sum = 0;
   if constexpr (kIsJet<N>) {
-    for (const Term& term : kTerms) sum += quotient(term.g, tp[term.l], inv_tp[term.l]) * ep[term.k] / term.k;
+    for (const Term& term : kTerms) sum += divide(term.g, tp[term.l], inv_tp[term.l]) * ep[term.k] / term.k;
   } else {
     for (const Term& term : kTerms) sum += term.g / tp[term.l] * ep[term.k] / term.k;
   }
