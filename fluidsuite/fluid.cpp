@@ -86,12 +86,12 @@ struct BinaryComposition {
 };
 
 // ln f of species i and its phi, the model's own or from ln f; none for a
-// species the fluid does not hold, or one marked absent (-9.9e9). The
+// species the fluid does not hold, or one the dispatcher marked absent (kAbsentLnf). The
 // model's ln f refers to a standard state of p0 bar (ln p0 its logarithm);
 // the result's to 1 bar. False when the model left not-a-number for a
 // species it gives.
 bool from_lnf(Result& r, int i, double lnf, double p, const double* phi, double p0, double ln_p0) {
-  if (!(r.y[i] > 0) || lnf == -9.9e9) return true;
+  if (!(r.y[i] > 0) || lnf == fc::kAbsentLnf) return true;
   r.ln_f[i] = p0 == 1 ? lnf : lnf + ln_p0;
   r.phi[i] = phi ? *phi : std::exp(lnf) * p0 / (r.y[i] * p);
   return !std::isnan(r.phi[i]);
