@@ -198,14 +198,10 @@ int execute_isochore(const Run& run, const IsochoreRun& iso, Sinks& out, int job
     for (int k; (k = next.fetch_add(1)) < size && common::interrupted() == 0;) {
       fluidsuite::IsochorePoint& q = points[static_cast<std::size_t>(k)];
       if (iso.density) {
-        fluidsuite::isochore_density(fluid, iso.value, ts[k], run.x, q);
+        fluidsuite::isochore_density(fluid, iso.value, ts[k], run.x, q, request);
       } else {
-        fluidsuite::isochore(fluid, iso.value, ts[k], run.x, q);
+        fluidsuite::isochore(fluid, iso.value, ts[k], run.x, q, request);
       }
-      // The derivatives at the pressure found, which is where the isochore's
-      // result is the fluid's.
-      if (request.derivatives && q.result.ok())
-        q.result.derivatives = fluid.evaluate(q.p_bar, ts[k], run.x, request).derivatives;
       done[static_cast<std::size_t>(k)] = 1;
     }
   };

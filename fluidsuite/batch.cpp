@@ -354,18 +354,14 @@ std::int64_t isochore_points(Fluid& fluid, std::span<const double> q, std::span<
   const auto point = [&](Fluid& f, std::int64_t k, Result& r) {
     IsochorePoint found;
     std::swap(found.result, r);  // r's storage serves the search
+    const Request request{.derivatives = derivatives};
     if (density) {
-      isochore_density(f, at(q, k), at(t_kelvin, k), at(x, k), found);
+      isochore_density(f, at(q, k), at(t_kelvin, k), at(x, k), found, request);
     } else {
-      isochore(f, at(q, k), at(t_kelvin, k), at(x, k), found);
+      isochore(f, at(q, k), at(t_kelvin, k), at(x, k), found, request);
     }
     std::swap(found.result, r);
     if (p_bar) p_bar[k] = found.p_bar;
-    if (derivatives && r.ok()) {
-      r.derivatives = f.evaluate(found.p_bar, at(t_kelvin, k), at(x, k), {.derivatives = true}).derivatives;
-    } else {
-      r.derivatives.reset();  // none where no pressure is found
-    }
   };
   const bool done = run(fluid, q, t_kelvin, x, n, threads, notices, point,
                         [&](std::int64_t k, const Result& r) { put(out, k, r); }, true, &control);

@@ -524,23 +524,17 @@ int fluidsuite_isochore(fluidsuite_fluid* fluid, int kind, double q, double t_ke
     if (const int bad = check_kind(kind)) return bad;
     fluid->notices.clear();
     IsochorePoint& found = fluid->isochore;
+    // The derivatives, where asked for, those at the pressure found.
+    const Request request{.derivatives = derivatives != nullptr};
     if (kind == FLUIDSUITE_ISOCHORE_DENSITY) {
-      isochore_density(fluid->fluid, q, t_kelvin, x, found);
+      isochore_density(fluid->fluid, q, t_kelvin, x, found, request);
     } else {
-      isochore(fluid->fluid, q, t_kelvin, x, found);
+      isochore(fluid->fluid, q, t_kelvin, x, found, request);
     }
     *p_bar = found.p_bar;
     put_point(*fluid, found.result, *point);
     if (density_g_cm3) *density_g_cm3 = found.result.density_g_cm3;
-    if (!derivatives) return FLUIDSUITE_OK;
-    // Those of the evaluation at the pressure found, as isochore_points
-    // takes them; none where there is no pressure.
-    if (found.result.ok()) {
-      fluid->fluid.evaluate(found.p_bar, t_kelvin, x, fluid->result, {.derivatives = true});
-      put_derivatives(fluid->result.derivatives, *derivatives);
-    } else {
-      put_derivatives(std::nullopt, *derivatives);
-    }
+    if (derivatives) put_derivatives(found.result.derivatives, *derivatives);
     return FLUIDSUITE_OK;
   });
 }

@@ -550,7 +550,10 @@ double molar_mass_of(int code, double x) {
   return molar_mass_g_per_mol(composition(code, x));
 }
 
-void isochore(Fluid& fluid, double v, double t, double x, IsochorePoint& out) {
+namespace {
+
+// The isochore's search at volume v, its answer in `out`.
+void search(Fluid& fluid, double v, double t, double x, IsochorePoint& out) {
   const int code = fluid.setup().code();
   const ModelInfo& info = model(code);
   if (!info.isochore)
@@ -678,27 +681,51 @@ void isochore(Fluid& fluid, double v, double t, double x, IsochorePoint& out) {
   }
 }
 
-IsochorePoint isochore(Fluid& fluid, double v, double t, double x) {
-  IsochorePoint out;
-  isochore(fluid, v, t, x, out);
-  return out;
-}
-
-void isochore_density(Fluid& fluid, double rho, double t, double x, IsochorePoint& out) {
+// The same at density rho.
+void search_density(Fluid& fluid, double rho, double t, double x, IsochorePoint& out) {
   const int code = fluid.setup().code();
   const ModelInfo& info = model(code);
   const double m = molar_mass_of(code, info.composition.empty() ? 1 : x);
-  // A code without an isochore and a composition outside 0..1 are isochore's to refuse.
-  if (std::isnan(m)) return isochore(fluid, 1, t, x, out);
+  // A code without an isochore and a composition outside 0..1 are the search's to refuse.
+  if (std::isnan(m)) return search(fluid, 1, t, x, out);
   const double v = m / rho;
   if (!(rho > 0 && rho < kInf && v < kInf))
     return refuse(out, code, Status::outside_model, "the density must be above 0 g/cm3 and finite");
-  isochore(fluid, v, t, x, out);
+  search(fluid, v, t, x, out);
 }
 
-IsochorePoint isochore_density(Fluid& fluid, double rho, double t, double x) {
+// With derivatives asked for, those of evaluate at the pressure found (at
+// the caller's x), where one is found; none otherwise, whatever a reused
+// `out` held before.
+void derivatives_at(Fluid& fluid, double t, double x, IsochorePoint& out, Request request) {
+  if (request.derivatives && out.result.ok()) {
+    out.result.derivatives = fluid.evaluate(out.p_bar, t, x, request).derivatives;
+  } else {
+    out.result.derivatives.reset();
+  }
+}
+
+}  // namespace
+
+void isochore(Fluid& fluid, double v, double t, double x, IsochorePoint& out, Request request) {
+  search(fluid, v, t, x, out);
+  derivatives_at(fluid, t, x, out, request);
+}
+
+IsochorePoint isochore(Fluid& fluid, double v, double t, double x, Request request) {
   IsochorePoint out;
-  isochore_density(fluid, rho, t, x, out);
+  isochore(fluid, v, t, x, out, request);
+  return out;
+}
+
+void isochore_density(Fluid& fluid, double rho, double t, double x, IsochorePoint& out, Request request) {
+  search_density(fluid, rho, t, x, out);
+  derivatives_at(fluid, t, x, out, request);
+}
+
+IsochorePoint isochore_density(Fluid& fluid, double rho, double t, double x, Request request) {
+  IsochorePoint out;
+  isochore_density(fluid, rho, t, x, out, request);
   return out;
 }
 

@@ -52,15 +52,21 @@ struct IsochorePoint {
 // mixtures below 750 K), the lower pressure, with a notice naming the other.
 // Never throws; costs a few evaluations (one or two where the model's P(V)
 // is explicit: codes 0, 1, 4, 23; about 45 more for a hybrid mixture below
-// 750 K), at most 400.
-FLUIDSUITE_API IsochorePoint isochore(Fluid& fluid, double v_cm3_per_mol, double t_kelvin, double x);
+// 750 K), at most 400. With request.derivatives, the result's derivatives
+// are those of fluid.evaluate(p_bar, t_kelvin, x, request) at the pressure
+// found; none where no pressure is found.
+FLUIDSUITE_API IsochorePoint isochore(Fluid& fluid, double v_cm3_per_mol, double t_kelvin, double x,
+                                      Request request = {});
 // The same into `out`, reusing its storage.
-FLUIDSUITE_API void isochore(Fluid& fluid, double v_cm3_per_mol, double t_kelvin, double x, IsochorePoint& out);
+FLUIDSUITE_API void isochore(Fluid& fluid, double v_cm3_per_mol, double t_kelvin, double x, IsochorePoint& out,
+                             Request request = {});
 
 // The same at a density, g/cm3: the molar volume is
 // molar_mass_of(code, x)/density_g_cm3.
-FLUIDSUITE_API IsochorePoint isochore_density(Fluid& fluid, double density_g_cm3, double t_kelvin, double x);
-FLUIDSUITE_API void isochore_density(Fluid& fluid, double density_g_cm3, double t_kelvin, double x, IsochorePoint& out);
+FLUIDSUITE_API IsochorePoint isochore_density(Fluid& fluid, double density_g_cm3, double t_kelvin, double x,
+                                              Request request = {});
+FLUIDSUITE_API void isochore_density(Fluid& fluid, double density_g_cm3, double t_kelvin, double x,
+                                     IsochorePoint& out, Request request = {});
 
 // The molar mass (g/mol, molar_mass_g_per_mol of its fractions) of the fluid
 // `code` holds at composition x, as its results give it (Result::y): NaN for

@@ -409,19 +409,25 @@ TEST(IsochorePoints, DerivativesAtThePressureFound) {
     out.vbar[CO2] = vbar.data();
     out.ln_f[CO2] = lnf.data();
     ASSERT_EQ(isochore_points(fluid, v, t, x, false, p.data(), out, nullptr, threads), static_cast<std::int64_t>(n));
-    Fluid one{fluidsuite::Setup(1)};
+    Fluid one{fluidsuite::Setup(1)}, asked{fluidsuite::Setup(1)};
+    IsochorePoint reused;  // one point's storage for all: none keeps derivatives it no longer has
     int found = 0;
     for (std::size_t k = 0; k < n; ++k) {
       const IsochorePoint want = isochore(one, v[k], t[k], 0.4);
+      isochore(asked, v[k], t[k], 0.4, reused, {.derivatives = true});
       EXPECT_TRUE(same_bits(lnf[k], want.result.ln_f[CO2])) << k;
+      EXPECT_TRUE(same_bits(reused.p_bar, want.p_bar)) << k;
       if (!want.result.ok()) {
         EXPECT_TRUE(std::isnan(h[k]) && std::isnan(vbar[k])) << k;
+        EXPECT_FALSE(reused.result.derivatives) << k;
         continue;
       }
       ++found;
       const Result r = one.evaluate(want.p_bar, t[k], 0.4, {.derivatives = true});
       EXPECT_TRUE(same_bits(h[k], r.derivatives->h_res_j_per_mol) && same_bits(vbar[k], r.derivatives->vbar[CO2]))
           << k;
+      ASSERT_TRUE(reused.result.derivatives) << k;
+      EXPECT_TRUE(same_bits(reused.result.derivatives->h_res_j_per_mol, r.derivatives->h_res_j_per_mol)) << k;
     }
     EXPECT_GT(found, 40);
   }
